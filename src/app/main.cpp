@@ -1,0 +1,166 @@
+// Qiro Player: the start-up sequence, each step finished before the next.
+
+#include "core/blocs/app_stores.h"
+#include "core/registry/deployment_settings.h"
+#include "core/registry/registry_setup.h"
+#include "core/registry/service_registry.h"
+#include "core/registry/session.h"
+#include "core/repositories/storage_repository.h"
+#include "player/mpv_library.h"
+#include "ui/controls/app_fonts.h"
+
+#include <QCommandLineParser>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <QCoro/QCoroTask>
+
+#include <clocale>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
+
+namespace {
+
+using namespace qiro;
+
+struct StartupFailure {
+    QString step;
+    QString cause;
+    int exitCode = 1;
+};
+
+// The program logs nothing of its own; the few diagnostics that the behaviour asks for are warnings.
+void initRootLogger()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+}
+
+QString readAppVersion(QString* error)
+{
+    QFile env(QStringLiteral(":/assets/.env"));
+    if (!env.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("the environment file .env is missing");
+        return {};
+    }
+    const QString text = QString::fromUtf8(env.readAll());
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed() == QLatin1String("APP_VERSION"))
+            return line.mid(eq + 1).trimmed();
+    }
+    *error = QStringLiteral("the environment file .env has no APP_VERSION");
+    return {};
+}
+
+QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
+{
+    initRootLogger();
+
+    QString error;
+    const QString settingsPath = DeploymentSettings::locate(configPath);
+    auto settings = DeploymentSettings::load(settingsPath, &error);
+    if (!settings)
+        co_return StartupFailure {QStringLiteral("deployment settings"), error};
+    DeploymentSettings::setCurrent(std::move(*settings));
+
+    co_await setupRegistry();
+
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (support.isEmpty())
+        co_return StartupFailure {QStringLiteral("application folder"), QStringLiteral("the platform names no application data folder")};
+    session().localDataPath = support + QStringLiteral("/localData");
+    if (!QDir().mkpath(session().localDataPath))
+        co_return StartupFailure {QStringLiteral("data folder"), QStringLiteral("cannot create %1").arg(session().localDataPath)};
+    QFile::setPermissions(session().localDataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    auto storage = service<StorageRepository>();
+    if (!co_await storage->initCoreStorage()) {
+        if (storage->lastError().contains(QLatin1String("in use by another running program")))
+            co_return StartupFailure {QStringLiteral("device store"),
+                                      QStringLiteral("Qiro Player is already running (%1)").arg(storage->lastError()), 2};
+        co_return StartupFailure {QStringLiteral("device store"), storage->lastError()};
+    }
+
+    if (!MpvLibrary::initialise(&error))
+        co_return StartupFailure {QStringLiteral("media player"), error};
+
+    session().appVersion = readAppVersion(&error);
+    if (session().appVersion.isEmpty())
+        co_return StartupFailure {QStringLiteral("environment file"), error};
+
+    if (!AppFonts::loadBundledFonts())
+        co_return StartupFailure {QStringLiteral("fonts"), QStringLiteral("the bundled Roboto fonts cannot be loaded")};
+    co_return std::nullopt;
+}
+
+void placeWindow(QQuickWindow* window)
+{
+    window->setTitle(QStringLiteral("Qiro Player v") + session().appVersion);
+    const QSize size(1280, 720);
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+    window->resize(size);
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        window->setScreen(screen);
+        window->setPosition(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("qiro-player"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Qiro Player"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("qiro-player"));
+    std::setlocale(LC_NUMERIC, "C");
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Qiro Player, an IPTV player"));
+    args.addHelpOption();
+    QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Deployment settings file."), QStringLiteral("FILE"));
+    args.addOption(configOption);
+    args.process(app);
+
+    if (auto failure = QCoro::waitFor(runStartup(args.value(configOption)))) {
+        std::fprintf(stderr, "qiro-player: start-up failed at %s: %s\n", qPrintable(failure->step), qPrintable(failure->cause));
+        return failure->exitCode;
+    }
+
+    AppStores stores;
+    AppStores::setCurrent(&stores);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },
+                     Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Qiro/App/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) {
+        std::fprintf(stderr, "qiro-player: start-up failed at window: the main screen could not be built\n");
+        return 3;
+    }
+    placeWindow(window);
+    window->show();
+
+    const int rc = app.exec();
+    service<StorageRepository>()->flush();
+    return rc;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/blocs/bloc.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace qiro {
+
+class StorageRepository;
+
+enum class LocalizationProcessStatus { INIT, SELECT, SELECTED };
+
+struct LocalizationState {
+    LocalizationProcessStatus status = LocalizationProcessStatus::INIT;
+    QString selectedCode;
+    bool operator==(const LocalizationState&) const = default;
+};
+
+struct SelectLanguage {
+    QString code;
+};
+
+class LocalizationBloc : public Bloc<LocalizationState> {
+    Q_OBJECT
+public:
+    explicit LocalizationBloc(std::shared_ptr<StorageRepository> storage, QObject* parent = nullptr);
+
+    void add(SelectLanguage event);
+    void selectLanguage(const QString& code) { add(SelectLanguage {code}); }
+
+private:
+    QCoro::Task<> onSelectLanguage(SelectLanguage event);
+    std::shared_ptr<StorageRepository> m_storage;
+};
+
+} // namespace qiro

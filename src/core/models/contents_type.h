@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qiro {
+
+// The kind of a catalogue item.
+enum class ContentsType { movie, episod, series, channel, program, none, m3u };
+
+// State of a player view.
+enum class PlayerStatus { none, buffering, playing, error };
+
+} // namespace qiro

@@ -1,0 +1,103 @@
+#include "json.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qiro::json {
+
+std::optional<Json> parse(std::string_view text)
+{
+    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions*/ false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Json> parse(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return parse(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString toQString(const Json& value)
+{
+    if (!value.is_string())
+        return {};
+    const auto& s = value.get_ref<const std::string&>();
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString dump(const Json& value)
+{
+    const std::string s = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QHash<QString, QString> wordsOf(const Json& language)
+{
+    QHash<QString, QString> words;
+    if (!language.is_object())
+        return words;
+    const auto it = language.find("words");
+    if (it == language.end() || !it->is_object())
+        return words;
+    words.reserve(static_cast<qsizetype>(it->size()));
+    for (auto w = it->begin(); w != it->end(); ++w)
+        if (w->is_string())
+            words.insert(QString::fromStdString(w.key()), toQString(*w));
+    return words;
+}
+
+std::optional<QHash<QString, QString>> wordsOfLanguage(const QString& languagesJson, const QString& code, bool ignoreCase)
+{
+    const auto languages = parse(languagesJson);
+    if (!languages || !languages->is_array())
+        return std::nullopt;
+    const QString wanted = ignoreCase ? code.toLower() : code;
+    for (const auto& lang : *languages) {
+        if (!lang.is_object())
+            continue;
+        const auto c = lang.find("code");
+        if (c == lang.end())
+            continue;
+        QString have = textForm(&*c);
+        if (ignoreCase)
+            have = have.toLower();
+        if (have == wanted)
+            return wordsOf(lang);
+    }
+    return std::nullopt;
+}
+
+std::string formatDouble(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    const double mag = std::fabs(value);
+    // Plain digits for everyday magnitudes, exponent form for the very large and the very small.
+    const bool plain = mag == 0.0 || (mag >= 1e-6 && mag < 1e21);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string out(buf, res.ptr);
+    if (plain && out.find('.') == std::string::npos)
+        out += ".0";
+    return out;
+}
+
+QString textForm(const Json* value)
+{
+    if (!value || value->is_null())
+        return QStringLiteral("null");
+    switch (value->type()) {
+    case Json::value_t::string: return toQString(*value);
+    case Json::value_t::boolean: return value->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer: return QString::number(value->get<std::int64_t>());
+    case Json::value_t::number_unsigned: return QString::number(value->get<std::uint64_t>());
+    case Json::value_t::number_float: return QString::fromStdString(formatDouble(value->get<double>()));
+    default: return dump(*value);
+    }
+}
+
+} // namespace qiro::json

@@ -1,0 +1,39 @@
+#pragma once
+
+// Helpers over nlohmann's ordered_json, the JSON value used for the small documents the program
+// reads and writes (service payloads, saved languages, requests). Large answers are read with
+// simdjson instead (see record_map.h).
+
+#include <QHash>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace qiro::json {
+
+using Json = nlohmann::ordered_json;
+
+// Parses text; nullopt when it is not valid JSON.
+std::optional<Json> parse(std::string_view text);
+std::optional<Json> parse(const QString& text);
+
+QString toQString(const Json& value); // a JSON string's text; "" for any other type
+QString dump(const Json& value);
+
+// The "words" of the first language in the JSON array `languagesJson` whose "code" equals `code`
+// (compared in lower case when `ignoreCase`). Entries that are not text are left out.
+std::optional<QHash<QString, QString>> wordsOfLanguage(const QString& languagesJson, const QString& code, bool ignoreCase);
+QHash<QString, QString> wordsOf(const Json& language);
+
+// The shortest decimal form of a double that reads back to the same value, always with a
+// fraction part: 7.0 -> "7.0", 7.5 -> "7.5", 0.1 -> "0.1".
+std::string formatDouble(double value);
+
+// The text form of a JSON value: text unchanged, integers in decimal, reals by formatDouble,
+// booleans "true"/"false", null or absent "null". Arrays and objects as their JSON text.
+QString textForm(const Json* value);
+
+} // namespace qiro::json

@@ -1,0 +1,25 @@
+#include "registry_setup.h"
+
+#include "core/registry/app_config.h"
+#include "core/registry/service_registry.h"
+#include "core/registry/session.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/util_repository.h"
+
+namespace qiro {
+
+QCoro::Task<> setupRegistry()
+{
+    auto& r = ServiceRegistry::instance();
+    r.registerSingletonAsync<AppConfig>([]() -> QCoro::Task<std::shared_ptr<AppConfig>> {
+        auto config = AppConfig::instance();
+        co_await config->init();
+        co_return config;
+    });
+    r.registerLazySingleton<UtilRepository>([] { return std::make_shared<UtilRepository>(service<StorageRepository>()); });
+    // The store folder is known by the time the storage is first looked up (after localDataPath is set).
+    r.registerLazySingleton<StorageRepository>([] { return std::make_shared<StorageRepository>(session().localDataPath); });
+    co_await r.allReady();
+}
+
+} // namespace qiro

@@ -1,0 +1,197 @@
+#include "storage_repository.h"
+
+#include "core/repositories/store_keys.h"
+
+#include <QCoro/QCoroFuture>
+#include <QLoggingCategory>
+#include <QPromise>
+#include <QtConcurrent>
+
+namespace qiro {
+
+Q_LOGGING_CATEGORY(lcStorage, "qiro.storage")
+
+namespace {
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+} // namespace
+
+StorageRepository::StorageRepository(QString folder) : m_folder(std::move(folder)) { }
+
+StorageRepository::~StorageRepository()
+{
+    flush();
+}
+
+QCoro::Task<std::shared_ptr<store::FrameStore>> StorageRepository::openStore(const QString& name)
+{
+    const std::string folder = utf8(m_folder);
+    const std::string storeName = utf8(name);
+    // Opening reads the whole file (a cached catalogue can be large): never on the UI thread.
+    // (The future is made in its own statement: GCC 12 mishandles temporaries inside co_await.)
+    QFuture<std::pair<std::shared_ptr<store::FrameStore>, QString>> opening = QtConcurrent::run([folder, storeName]() {
+        store::OpenError error;
+        auto s = store::FrameStore::open(folder, storeName, &error);
+        return std::make_pair(s, QString::fromStdString(error.message));
+    });
+    auto result = co_await opening;
+    if (!result.first)
+        m_lastError = result.second;
+    co_return result.first;
+}
+
+QCoro::Task<bool> StorageRepository::initCoreStorage()
+{
+    auto s = co_await openStore(keys::coreStoreName);
+    if (!s)
+        co_return false;
+    m_core = std::move(s);
+    co_return true;
+}
+
+QString StorageRepository::setBoxName(const QString& playlistId)
+{
+    QString safe = playlistId;
+    for (QChar& c : safe) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
+        if (!ok)
+            c = QLatin1Char('_');
+    }
+    return QString(keys::playlistStorePrefix) + safe;
+}
+
+QCoro::Task<bool> StorageRepository::initDataStroage(const QString& playlistId)
+{
+    auto s = co_await openStore(setBoxName(playlistId));
+    if (!s) {
+        qCWarning(lcStorage).noquote() << "cannot open the playlist store:" << m_lastError;
+        co_return false;
+    }
+    m_playlist = std::move(s);
+    co_return true;
+}
+
+QString StorageRepository::read(const std::shared_ptr<store::FrameStore>& s, const QString& key)
+{
+    if (!s || !s->isOpen())
+        return {};
+    auto bytes = s->getTextShared(utf8(key));
+    return bytes ? QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())) : QString();
+}
+
+void StorageRepository::write(const std::shared_ptr<store::FrameStore>& s, const QString& key, const QString& value)
+{
+    if (!s || !s->isOpen())
+        return; // a closed playlist store drops writes
+    s->putText(utf8(key), utf8(value));
+}
+
+QString StorageRepository::getCoreData(const QString& key) const
+{
+    return read(m_core, key);
+}
+
+void StorageRepository::saveCoreData(const QString& key, const QString& value)
+{
+    write(m_core, key, value);
+}
+
+QString StorageRepository::getStringData(const QString& key) const
+{
+    return read(m_playlist, key);
+}
+
+void StorageRepository::saveStringData(const QString& key, const QString& value)
+{
+    write(m_playlist, key, value);
+}
+
+std::shared_ptr<const std::string> StorageRepository::getStringBytes(const QString& key) const
+{
+    if (!m_playlist || !m_playlist->isOpen())
+        return nullptr;
+    return m_playlist->getTextShared(utf8(key));
+}
+
+void StorageRepository::saveStringBytes(const QString& key, std::shared_ptr<const std::string> bytes)
+{
+    if (!m_playlist || !m_playlist->isOpen() || !bytes)
+        return;
+    m_playlist->put(utf8(key), store::Value::text(std::move(bytes)));
+}
+
+QCoro::Task<> StorageRepository::clearCoreData()
+{
+    if (!m_core)
+        co_return;
+    QPromise<void> promise;
+    QFuture<void> done = promise.future();
+    auto shared = std::make_shared<QPromise<void>>(std::move(promise));
+    shared->start();
+    m_core->clear([shared](bool) { shared->finish(); });
+    co_await done;
+}
+
+QString StorageRepository::watchedKey(ContentsType kind)
+{
+    switch (kind) {
+    case ContentsType::movie: return keys::watchedMovies;
+    case ContentsType::episod: return keys::watchedEpisods;
+    case ContentsType::series: return keys::watchedSeries;
+    case ContentsType::channel: return keys::watchedChannels;
+    default: return {};
+    }
+}
+
+QString StorageRepository::favoriteKey(ContentsType kind)
+{
+    switch (kind) {
+    case ContentsType::movie: return keys::favoriteMovies;
+    case ContentsType::episod: return keys::favoriteEpisods;
+    case ContentsType::series: return keys::favoriteSeries;
+    case ContentsType::channel: return keys::favoriteChannels;
+    default: return {};
+    }
+}
+
+QStringList StorageRepository::splitList(const QString& text)
+{
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
+}
+
+QStringList StorageRepository::getWatchedContents(ContentsType kind) const
+{
+    const QString key = watchedKey(kind);
+    return key.isEmpty() ? QStringList() : splitList(getStringData(key));
+}
+
+QStringList StorageRepository::getFavoriteContents(ContentsType kind) const
+{
+    const QString key = favoriteKey(kind);
+    return key.isEmpty() ? QStringList() : splitList(getStringData(key));
+}
+
+QStringList StorageRepository::getLockedCategories(ContentsType kind) const
+{
+    switch (kind) {
+    case ContentsType::movie:
+    case ContentsType::series:
+    case ContentsType::channel: return splitList(getStringData(keys::lockedChannels));
+    default: return {};
+    }
+}
+
+void StorageRepository::flush()
+{
+    if (m_core)
+        m_core->flush();
+    if (m_playlist)
+        m_playlist->flush();
+}
+
+} // namespace qiro

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/models/contents_type.h"
+#include "store/frame_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace qiro {
+
+// Text-in, text-out access to the two open stores: the core store (device-wide) and the store of
+// the selected playlist. Reads come from memory; writes are not waited for by their callers.
+class StorageRepository {
+public:
+    explicit StorageRepository(QString folder);
+    ~StorageRepository();
+
+    const QString& folder() const { return m_folder; }
+
+    // Opens "hive-qiro-tv-box". False (and lastError()) when it cannot be opened.
+    QCoro::Task<bool> initCoreStorage();
+    QString lastError() const { return m_lastError; }
+
+    // "qiro-tv-" + the id, with every character other than a letter, a digit, "-" or "_"
+    // replaced by "_" so that a name never reaches outside the store folder.
+    static QString setBoxName(const QString& playlistId);
+
+    // Opens (or reuses) the playlist's store and makes it the playlist store.
+    QCoro::Task<bool> initDataStroage(const QString& playlistId);
+
+    QString getCoreData(const QString& key) const;
+    void saveCoreData(const QString& key, const QString& value);
+    QString getStringData(const QString& key) const;
+    void saveStringData(const QString& key, const QString& value);
+    QCoro::Task<> clearCoreData();
+
+    // Raw bytes of a playlist-store value (a cached catalogue can be tens of megabytes; it is
+    // handed to a worker thread without converting or copying it).
+    std::shared_ptr<const std::string> getStringBytes(const QString& key) const;
+    void saveStringBytes(const QString& key, std::shared_ptr<const std::string> bytes);
+
+    QStringList getWatchedContents(ContentsType kind) const;
+    QStringList getFavoriteContents(ContentsType kind) const;
+    QStringList getLockedCategories(ContentsType kind) const;
+
+    static QString watchedKey(ContentsType kind);   // "" for kinds without a list
+    static QString favoriteKey(ContentsType kind);  // "" for kinds without a list
+
+    // Opens (or finds open) any named store of the folder, waiting while the same store is being
+    // opened elsewhere. Closing the returned store while it is the playlist store leaves that
+    // handle reading empty values and dropping writes until the next selection.
+    QCoro::Task<std::shared_ptr<store::FrameStore>> openStore(const QString& name);
+
+    // Waits until every write made so far is on disk (used before the process exits, and by tests).
+    void flush();
+
+    std::shared_ptr<store::FrameStore> coreStore() const { return m_core; }
+    std::shared_ptr<store::FrameStore> playlistStore() const { return m_playlist; }
+
+private:
+    static QString read(const std::shared_ptr<store::FrameStore>& s, const QString& key);
+    static void write(const std::shared_ptr<store::FrameStore>& s, const QString& key, const QString& value);
+    static QStringList splitList(const QString& text);
+
+    QString m_folder;
+    QString m_lastError;
+    std::shared_ptr<store::FrameStore> m_core;
+    std::shared_ptr<store::FrameStore> m_playlist;
+};
+
+} // namespace qiro

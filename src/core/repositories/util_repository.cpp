@@ -1,0 +1,73 @@
+#include "util_repository.h"
+
+#include "core/registry/session.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/util/language_strings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace qiro {
+
+UtilRepository::UtilRepository(std::shared_ptr<StorageRepository> storage, std::function<QString()> systemId, QObject* parent)
+    : QObject(parent), m_storage(std::move(storage)), m_systemId(std::move(systemId))
+{
+}
+
+QString UtilRepository::getText(const QString& key, const QString& fallback)
+{
+    const auto& table = LanguageStrings::data();
+    const auto it = table.constFind(key);
+    return it != table.constEnd() ? *it : fallback;
+}
+
+QString UtilRepository::formatAsGuid(const QString& hex32)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    if (!hex.match(hex32).hasMatch())
+        return {};
+    const QString h = hex32.toUpper();
+    return h.mid(0, 8) + QLatin1Char('-') + h.mid(8, 4) + QLatin1Char('-') + h.mid(12, 4) + QLatin1Char('-') + h.mid(16, 4)
+        + QLatin1Char('-') + h.mid(20, 12);
+}
+
+QString UtilRepository::systemMachineId()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(path));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString guid = formatAsGuid(QString::fromLatin1(f.readAll()).trimmed());
+            if (!guid.isEmpty())
+                return guid;
+        }
+    }
+    return {};
+}
+
+QCoro::Task<bool> UtilRepository::getDeviceId()
+{
+    session().macAddress = m_storage->getCoreData(keys::macAddress);
+    const QString saved = m_storage->getCoreData(keys::windowsDeviceId);
+    if (!saved.isEmpty()) {
+        session().deviceId = saved;
+        co_return true;
+    }
+    QString id = m_systemId ? m_systemId() : QString();
+    if (id.isEmpty()) {
+        // No machine identifier on this system: a random one, kept like a real one from now on.
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    }
+    id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    session().deviceId = QStringLiteral("WINDOWS-") + id;
+    m_storage->saveCoreData(keys::windowsDeviceId, session().deviceId);
+    co_return true;
+}
+
+void UtilRepository::showToast(const QString& message, int width, std::optional<int> bottomPadding)
+{
+    emit toastRequested(message, width, bottomPadding.value_or(0), bottomPadding.has_value());
+}
+
+} // namespace qiro

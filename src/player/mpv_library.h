@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace qiro {
+
+// Process-wide preparation of libmpv, done once at start-up before any player engine exists:
+// the numeric locale mpv requires, and a trial handle proving the library loads and initialises.
+struct MpvLibrary {
+    // False with `error` set when libmpv cannot be created or initialised.
+    static bool initialise(QString* error);
+    static bool isInitialised();
+    static QString version();
+};
+
+} // namespace qiro

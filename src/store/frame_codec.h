@@ -1,0 +1,84 @@
+#pragma once
+
+// Encoding and decoding of the frames that make up a store file.
+// A frame: u32 length L (whole frame), key kind, key, optional value, u32 CRC-32 of bytes [0, L-4).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qiro::store {
+
+enum class ValueType : std::uint8_t {
+    Null = 0,
+    Integer = 1,
+    Double = 2,
+    Bool = 3,
+    Text = 4,
+    // 5..12: lists and maps the program never writes; kept as raw bytes when read.
+};
+
+constexpr std::uint8_t kMaxValueType = 12;
+
+// A stored value. Text and raw payloads share their bytes, so copying a value (even a 50 MB one) is cheap.
+struct Value {
+    std::uint8_t type = static_cast<std::uint8_t>(ValueType::Null);
+    double number = 0.0;
+    bool flag = false;
+    std::shared_ptr<const std::string> bytes;
+
+    static Value text(std::string s);
+    static Value text(std::shared_ptr<const std::string> s);
+    bool isText() const { return type == static_cast<std::uint8_t>(ValueType::Text); }
+    std::string_view view() const { return bytes ? std::string_view(*bytes) : std::string_view(); }
+};
+
+// Keys are kept as one string: a tag byte (0 integer, 1 text) followed by the key bytes
+// (the integer as 4 little-endian bytes), so integer and text keys never collide.
+std::string textKey(std::string_view key);
+std::string intKey(std::uint32_t key);
+bool isTextKey(std::string_view internalKey);
+std::string_view keyText(std::string_view internalKey);
+std::uint32_t keyInt(std::string_view internalKey);
+
+enum class StopReason {
+    EndOfFile,   // every byte was read as whole frames
+    ShortLength, // fewer than 4 bytes left for a length
+    BadLength,   // a length below 8 or one that runs past the end of the file
+    CrcMismatch, // the checksum does not match the frame's bytes
+    BadFrame,    // checksum fine, but the key or value cannot be decoded
+};
+
+const char* stopReasonText(StopReason r);
+
+struct DecodedFrame {
+    std::string key;              // internal key form
+    std::optional<Value> value;   // none for a deletion frame
+    std::uint32_t length = 0;
+};
+
+// Decodes the frame at `offset` of `data`. On failure returns nullopt and sets `reason`.
+std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason);
+
+// Size of the frame that put(key, value) writes.
+std::size_t frameSize(std::string_view internalKey, const Value* value);
+
+// Writes the frame header (length, key, value type and text byte count) into `out` and returns the
+// CRC state after it; the text bytes follow separately so a large value is never copied.
+struct FrameParts {
+    std::string head;             // everything before the value's data bytes
+    std::string_view payload;     // the value's data bytes (text or raw), may be empty
+    std::uint32_t crc = 0;        // CRC-32 over head + payload
+    std::uint32_t length = 0;
+};
+FrameParts encodeFrame(std::string_view internalKey, const Value* value);
+
+// One contiguous frame (copies the payload): for tests and small writes.
+std::string encodeFrameBytes(std::string_view internalKey, const Value* value);
+
+void putU32(std::string& out, std::uint32_t v);
+std::uint32_t getU32(const char* p);
+
+} // namespace qiro::store

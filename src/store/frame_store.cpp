@@ -1,0 +1,665 @@
+#include "frame_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace qiro::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_logMutex;
+LogSink g_logSink;
+
+void note(const std::string& text)
+{
+    std::lock_guard lock(g_logMutex);
+    if (g_logSink)
+        g_logSink(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string errnoText()
+{
+    return std::strerror(errno);
+}
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (auto& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool writeAll(int fd, const struct iovec* iov, int count)
+{
+    std::vector<struct iovec> v(iov, iov + count);
+    std::size_t idx = 0;
+    while (idx < v.size()) {
+        const int n = static_cast<int>(std::min<std::size_t>(v.size() - idx, IOV_MAX));
+        const ssize_t w = ::writev(fd, v.data() + idx, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        auto left = static_cast<std::size_t>(w);
+        while (idx < v.size() && left >= v[idx].iov_len) {
+            left -= v[idx].iov_len;
+            ++idx;
+        }
+        if (idx < v.size() && left > 0) {
+            v[idx].iov_base = static_cast<char*>(v[idx].iov_base) + left;
+            v[idx].iov_len -= left;
+        }
+    }
+    return true;
+}
+
+bool readAll(int fd, std::string& out)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t r = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    out.resize(got);
+    return true;
+}
+
+void syncFolder(const fs::path& folder)
+{
+    const int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+}
+
+// One opening at a time per store path; finished stores are found again while they stay open.
+struct Slot {
+    std::mutex mutex;
+    std::weak_ptr<FrameStore> store;
+};
+std::mutex g_registryMutex;
+std::unordered_map<std::string, std::shared_ptr<Slot>> g_registry;
+
+} // namespace
+
+void setLogSink(LogSink sink)
+{
+    std::lock_guard lock(g_logMutex);
+    g_logSink = std::move(sink);
+}
+
+StorePaths StorePaths::of(const fs::path& folder, std::string_view name)
+{
+    const std::string n = lower(name);
+    StorePaths p;
+    p.data = folder / (n + "." + kDataExtension);
+    p.lock = folder / (n + ".lock");
+    p.compact = folder / (n + "." + kDataExtension + "c");
+    return p;
+}
+
+ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t)>& apply)
+{
+    ScanReport report;
+    report.fileSize = data.size();
+    std::size_t offset = 0;
+    while (offset < data.size()) {
+        StopReason reason = StopReason::EndOfFile;
+        auto frame = decodeFrame(data, offset, reason);
+        if (!frame) {
+            report.reason = reason;
+            break;
+        }
+        const std::uint32_t len = frame->length;
+        apply(std::move(*frame), offset);
+        ++report.frames;
+        offset += len;
+    }
+    report.stopOffset = offset;
+    return report;
+}
+
+// ---- LockFile ----
+
+std::optional<LockFile> LockFile::acquire(const fs::path& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot create lock file " + path.string() + ": " + errnoText();
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        error = held ? "the store is in use by another running program (" + path.string() + " is locked)"
+                     : "cannot lock " + path.string() + ": " + errnoText();
+        ::close(fd);
+        return std::nullopt;
+    }
+    return LockFile(fd, path);
+}
+
+LockFile::LockFile(LockFile&& o) noexcept : m_fd(std::exchange(o.m_fd, -1)), m_path(std::move(o.m_path)) { }
+
+LockFile& LockFile::operator=(LockFile&& o) noexcept
+{
+    if (this != &o) {
+        release(false);
+        m_fd = std::exchange(o.m_fd, -1);
+        m_path = std::move(o.m_path);
+    }
+    return *this;
+}
+
+LockFile::~LockFile()
+{
+    release(false);
+}
+
+void LockFile::release(bool removeFile)
+{
+    if (m_fd < 0)
+        return;
+    if (removeFile) {
+        std::error_code ec;
+        fs::remove(m_path, ec);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+// ---- FrameStore ----
+
+bool FrameStore::shouldCompact(std::size_t obsolete, std::size_t live)
+{
+    return obsolete > 60 && static_cast<double>(obsolete) / static_cast<double>(live) > 0.15;
+}
+
+FrameStore::FrameStore(std::string name, StorePaths paths) : m_name(std::move(name)), m_paths(std::move(paths)) { }
+
+FrameStore::~FrameStore()
+{
+    close();
+}
+
+std::shared_ptr<FrameStore> FrameStore::open(const fs::path& folder, std::string_view name, OpenError* error)
+{
+    const StorePaths paths = StorePaths::of(folder, name);
+    std::shared_ptr<Slot> slot;
+    {
+        std::lock_guard lock(g_registryMutex);
+        auto& s = g_registry[fs::absolute(paths.data).lexically_normal().string()];
+        if (!s)
+            s = std::make_shared<Slot>();
+        slot = s;
+    }
+    std::lock_guard slotLock(slot->mutex);
+    if (auto existing = slot->store.lock(); existing && existing->isOpen())
+        return existing;
+
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            if (error)
+                *error = {OpenError::Kind::Folder, "cannot create folder " + folder.string() + ": " + ec.message()};
+            return nullptr;
+        }
+        // Store files hold the device key and account passwords: keep them to the owner.
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+
+    std::shared_ptr<FrameStore> store(new FrameStore(lower(name), paths));
+    if (!store->load(error))
+        return nullptr;
+    slot->store = store;
+    return store;
+}
+
+bool FrameStore::load(OpenError* error)
+{
+    auto fail = [&](OpenError::Kind kind, std::string message) {
+        if (error)
+            *error = {kind, std::move(message)};
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_lock.reset();
+        return false;
+    };
+
+    std::string lockError;
+    m_lock = LockFile::acquire(m_paths.lock, lockError);
+    if (!m_lock)
+        return fail(OpenError::Kind::Locked, lockError);
+
+    // Finish or discard an interrupted compaction. The lock is taken first so that a running
+    // compaction of another process is never disturbed.
+    std::error_code ec;
+    const bool hasData = fs::exists(m_paths.data, ec);
+    if (hasData) {
+        fs::remove(m_paths.compact, ec);
+    } else if (fs::exists(m_paths.compact, ec)) {
+        fs::rename(m_paths.compact, m_paths.data, ec);
+        if (ec)
+            return fail(OpenError::Kind::Io, "cannot restore " + m_paths.data.string() + ": " + ec.message());
+    }
+
+    m_fd = ::open(m_paths.data.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
+
+    std::string data;
+    if (!readAll(m_fd, data))
+        return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
+
+    m_map.reserve(1024);
+    m_fileIndex.reserve(1024);
+    const ScanReport report = scanFrames(data, [this](DecodedFrame&& f, std::uint64_t offset) {
+        if (f.value) {
+            auto [it, inserted] = m_fileIndex.try_emplace(f.key, FrameLoc{offset, f.length});
+            if (!inserted) {
+                it->second = FrameLoc{offset, f.length};
+                ++m_obsolete;
+            }
+            m_map.insert_or_assign(std::move(f.key), MemEntry{std::move(*f.value), 0});
+        } else {
+            if (m_fileIndex.erase(f.key) > 0)
+                ++m_obsolete;
+            m_map.erase(f.key);
+        }
+    });
+    if (report.reason != StopReason::EndOfFile) {
+        note("store " + m_name + ": " + stopReasonText(report.reason) + " at byte " + std::to_string(report.stopOffset)
+             + " of " + std::to_string(report.fileSize) + "; the rest of the file is dropped");
+        if (::ftruncate(m_fd, static_cast<off_t>(report.stopOffset)) != 0)
+            return fail(OpenError::Kind::Io, "cannot truncate " + m_paths.data.string() + ": " + errnoText());
+    }
+    m_end = report.stopOffset;
+    m_writer = std::thread([this] { writerLoop(); });
+    return true;
+}
+
+bool FrameStore::isOpen() const
+{
+    std::lock_guard lock(m_queueMutex);
+    return !m_closed;
+}
+
+std::optional<Value> FrameStore::get(std::string_view key) const
+{
+    const std::string k = textKey(key);
+    std::shared_lock lock(m_mapMutex);
+    const auto it = m_map.find(k);
+    if (it == m_map.end())
+        return std::nullopt;
+    return it->second.value;
+}
+
+std::string FrameStore::getText(std::string_view key) const
+{
+    auto s = getTextShared(key);
+    return s ? *s : std::string();
+}
+
+std::shared_ptr<const std::string> FrameStore::getTextShared(std::string_view key) const
+{
+    const std::string k = textKey(key);
+    std::shared_lock lock(m_mapMutex);
+    const auto it = m_map.find(k);
+    if (it == m_map.end() || !it->second.value.isText())
+        return nullptr;
+    return it->second.value.bytes;
+}
+
+std::size_t FrameStore::size() const
+{
+    std::shared_lock lock(m_mapMutex);
+    return m_map.size();
+}
+
+void FrameStore::forEach(const std::function<void(std::string_view, const Value&)>& visit) const
+{
+    std::shared_lock lock(m_mapMutex);
+    for (const auto& [k, e] : m_map)
+        visit(k, e.value);
+}
+
+bool FrameStore::put(std::string key, Value value, Completion done)
+{
+    std::vector<std::pair<std::string, Value>> v;
+    v.emplace_back(std::move(key), std::move(value));
+    return putAll(std::move(v), std::move(done));
+}
+
+bool FrameStore::putText(std::string key, std::string text, Completion done)
+{
+    return put(std::move(key), Value::text(std::move(text)), std::move(done));
+}
+
+bool FrameStore::putAll(std::vector<std::pair<std::string, Value>> entries, Completion done)
+{
+    for (const auto& [k, v] : entries) {
+        if (k.size() > 255) {
+            if (done)
+                done(false);
+            return false;
+        }
+    }
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_closed) {
+            if (done)
+                done(false);
+            return false;
+        }
+    }
+    PendingWrite w;
+    w.kind = PendingWrite::Kind::Append;
+    w.done = std::move(done);
+    {
+        std::unique_lock lock(m_mapMutex);
+        for (auto& [k, v] : entries) {
+            std::string ik = textKey(k);
+            const std::uint64_t gen = ++m_generation;
+            auto it = m_map.find(ik);
+            std::optional<Value> previous;
+            if (it != m_map.end()) {
+                previous = it->second.value;
+                it->second = MemEntry{v, gen};
+            } else {
+                m_map.emplace(ik, MemEntry{v, gen});
+            }
+            w.undo.emplace_back(gen, std::move(previous));
+            w.entries.emplace_back(std::move(ik), std::move(v));
+        }
+    }
+    enqueue(std::move(w));
+    return true;
+}
+
+void FrameStore::clear(Completion done)
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_closed) {
+            if (done)
+                done(false);
+            return;
+        }
+    }
+    {
+        std::unique_lock lock(m_mapMutex);
+        m_map.clear();
+    }
+    PendingWrite w;
+    w.kind = PendingWrite::Kind::Clear;
+    w.done = std::move(done);
+    enqueue(std::move(w));
+}
+
+void FrameStore::enqueue(PendingWrite w)
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(w));
+    }
+    m_queueCv.notify_one();
+}
+
+void FrameStore::flush()
+{
+    std::unique_lock lock(m_queueMutex);
+    m_idleCv.wait(lock, [this] { return (m_queue.empty() && !m_busy) || !m_writer.joinable(); });
+}
+
+void FrameStore::close()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_closed)
+            return;
+        m_closed = true;
+        m_stopping = true;
+    }
+    m_queueCv.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_lock)
+        m_lock->release(true);
+    m_lock.reset();
+}
+
+FrameStore::Stats FrameStore::stats() const
+{
+    std::lock_guard lock(m_queueMutex);
+    Stats s;
+    s.liveEntries = m_fileIndex.size();
+    s.obsoleteFrames = m_obsolete;
+    s.fileEnd = m_end;
+    s.compactions = m_compactions;
+    return s;
+}
+
+void FrameStore::writerLoop()
+{
+    for (;;) {
+        PendingWrite w;
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueCv.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty()) {
+                m_idleCv.notify_all();
+                return; // stopping, and every write is done
+            }
+            w = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_busy = true;
+        }
+        bool ok = true;
+        if (w.kind == PendingWrite::Kind::Append) {
+            ok = appendFrames(w);
+        } else if (w.kind == PendingWrite::Kind::Clear) {
+            ok = ::ftruncate(m_fd, 0) == 0;
+            std::lock_guard lock(m_queueMutex);
+            if (ok) {
+                m_end = 0;
+                m_fileIndex.clear();
+                m_obsolete = 0;
+            }
+        }
+        if (w.done)
+            w.done(ok);
+        {
+            std::lock_guard lock(m_queueMutex);
+            m_busy = false;
+            if (m_queue.empty())
+                m_idleCv.notify_all();
+        }
+    }
+}
+
+bool FrameStore::appendFrames(PendingWrite& w)
+{
+    std::vector<FrameParts> parts;
+    parts.reserve(w.entries.size());
+    // Small parts of all frames go into one buffer; large values are written from where they lie.
+    std::string buffer;
+    buffer.reserve(4096);
+    struct Piece {
+        bool inBuffer;
+        std::size_t offset, length;
+        const char* external;
+    };
+    std::vector<Piece> pieces;
+    for (auto& [k, v] : w.entries) {
+        parts.push_back(encodeFrame(k, &v));
+        FrameParts& p = parts.back();
+        const std::size_t headAt = buffer.size();
+        buffer.append(p.head);
+        if (p.payload.size() <= 4096) {
+            buffer.append(p.payload);
+            pieces.push_back({true, headAt, buffer.size() - headAt, nullptr});
+        } else {
+            pieces.push_back({true, headAt, p.head.size(), nullptr});
+            pieces.push_back({false, 0, p.payload.size(), p.payload.data()});
+        }
+        const std::size_t crcAt = buffer.size();
+        putU32(buffer, p.crc);
+        if (pieces.back().inBuffer && pieces.back().offset + pieces.back().length == crcAt)
+            pieces.back().length += 4;
+        else
+            pieces.push_back({true, crcAt, 4, nullptr});
+    }
+    std::vector<struct iovec> iov;
+    iov.reserve(pieces.size());
+    for (const auto& pc : pieces) {
+        const char* base = pc.inBuffer ? buffer.data() + pc.offset : pc.external;
+        iov.push_back({const_cast<char*>(base), pc.length});
+    }
+
+    if (!writeAll(m_fd, iov.data(), static_cast<int>(iov.size()))) {
+        note("store " + m_name + ": write failed: " + errnoText());
+        // Leave the file as it was before the call and take the entries back out of memory,
+        // unless a later write has replaced them meanwhile.
+        [[maybe_unused]] int r = ::ftruncate(m_fd, static_cast<off_t>(m_end));
+        std::unique_lock lock(m_mapMutex);
+        for (std::size_t i = 0; i < w.entries.size(); ++i) {
+            const auto& key = w.entries[i].first;
+            auto it = m_map.find(key);
+            if (it == m_map.end() || it->second.generation != w.undo[i].first)
+                continue;
+            if (w.undo[i].second)
+                it->second = MemEntry{*w.undo[i].second, 0};
+            else
+                m_map.erase(it);
+        }
+        return false;
+    }
+
+    bool compactNow = false;
+    {
+        std::lock_guard lock(m_queueMutex);
+        for (std::size_t i = 0; i < w.entries.size(); ++i) {
+            const FrameLoc loc{m_end, parts[i].length};
+            auto [it, inserted] = m_fileIndex.try_emplace(w.entries[i].first, loc);
+            if (!inserted) {
+                it->second = loc;
+                ++m_obsolete;
+            }
+            m_end += parts[i].length;
+        }
+        compactNow = shouldCompact(m_obsolete, m_fileIndex.size());
+    }
+    if (compactNow)
+        compact();
+    return true;
+}
+
+bool FrameStore::reopenData()
+{
+    m_fd = ::open(m_paths.data.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    return m_fd >= 0;
+}
+
+void FrameStore::compact()
+{
+    std::vector<std::pair<std::string, FrameLoc>> live;
+    {
+        std::lock_guard lock(m_queueMutex);
+        live.assign(m_fileIndex.begin(), m_fileIndex.end());
+    }
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.second.offset < b.second.offset; });
+
+    const int out = ::open(m_paths.compact.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        note("store " + m_name + ": compaction skipped: " + errnoText());
+        return;
+    }
+    auto abandon = [&](const std::string& why) {
+        ::close(out);
+        std::error_code ec;
+        fs::remove(m_paths.compact, ec);
+        note("store " + m_name + ": compaction failed: " + why);
+    };
+
+    constexpr std::size_t kChunk = 64000;
+    std::string chunk(kChunk, '\0');
+    std::uint64_t newEnd = 0;
+    for (const auto& [key, loc] : live) {
+        std::uint64_t done = 0;
+        while (done < loc.length) {
+            const std::size_t want = std::min<std::uint64_t>(kChunk, loc.length - done);
+            const ssize_t r = ::pread(m_fd, chunk.data(), want, static_cast<off_t>(loc.offset + done));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return abandon(r == 0 ? "unexpected end of file" : errnoText());
+            struct iovec v {chunk.data(), static_cast<std::size_t>(r)};
+            if (!writeAll(out, &v, 1))
+                return abandon(errnoText());
+            done += static_cast<std::uint64_t>(r);
+        }
+        newEnd += loc.length;
+    }
+    // The copy must be on disk before it replaces the data file: a power loss after the rename
+    // would otherwise leave an empty or partial store.
+    if (::fsync(out) != 0)
+        return abandon(errnoText());
+    ::close(out);
+    ::close(m_fd);
+    m_fd = -1;
+    std::error_code ec;
+    fs::rename(m_paths.compact, m_paths.data, ec);
+    if (ec)
+        note("store " + m_name + ": compaction rename failed: " + ec.message());
+    syncFolder(m_paths.data.parent_path());
+    if (!reopenData()) {
+        note("store " + m_name + ": cannot reopen after compaction: " + errnoText());
+        return;
+    }
+    if (ec)
+        return; // the old data file is still in place and still valid
+
+    std::lock_guard lock(m_queueMutex);
+    std::uint64_t offset = 0;
+    for (const auto& [key, loc] : live) {
+        m_fileIndex[key] = FrameLoc{offset, loc.length};
+        offset += loc.length;
+    }
+    m_end = newEnd;
+    m_obsolete = 0;
+    ++m_compactions;
+}
+
+} // namespace qiro::store

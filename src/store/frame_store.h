@@ -1,0 +1,173 @@
+#pragma once
+
+// An append-only key-value store in one file of checksummed frames (see frame_codec.h).
+//
+// All entries live in memory; the file is read once when the store opens and appended to
+// afterwards. Writes are applied to memory at once and handed to the store's own writer thread,
+// which appends them in call order, so a caller never waits for the disk (a 50 MB value included).
+// A lock file beside the data file keeps a second process out.
+
+#include "frame_codec.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace qiro::store {
+
+// The data extension of every store file; the compacted copy adds "c".
+inline constexpr const char* kDataExtension = "qstore";
+
+struct OpenError {
+    enum class Kind { Folder, Locked, Io } kind = Kind::Io;
+    std::string message;
+};
+
+struct ScanReport {
+    std::size_t frames = 0;
+    std::uint64_t stopOffset = 0;
+    StopReason reason = StopReason::EndOfFile;
+    std::uint64_t fileSize = 0;
+};
+
+// Reads frames from `data` in order; `apply` gets each decoded frame.
+ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t offset)>& apply);
+
+struct StorePaths {
+    std::filesystem::path data, lock, compact;
+    static StorePaths of(const std::filesystem::path& folder, std::string_view name);
+};
+
+// Takes the lock file of a store without opening it; nullopt (and a message) when another process
+// holds it. The lock is released when the returned object is destroyed.
+class LockFile {
+public:
+    static std::optional<LockFile> acquire(const std::filesystem::path& path, std::string& error);
+    LockFile(LockFile&& o) noexcept;
+    LockFile& operator=(LockFile&& o) noexcept;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile();
+    void release(bool removeFile);
+
+private:
+    explicit LockFile(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) { }
+    int m_fd = -1;
+    std::filesystem::path m_path;
+};
+
+using Completion = std::function<void(bool ok)>;
+using LogSink = std::function<void(const std::string&)>;
+
+// Where console notes (a torn tail cut off, a failed compaction) go; stderr by default.
+void setLogSink(LogSink sink);
+
+class FrameStore : public std::enable_shared_from_this<FrameStore> {
+public:
+    struct Stats {
+        std::size_t liveEntries = 0;   // entries in the file (written and not superseded)
+        std::size_t obsoleteFrames = 0;
+        std::uint64_t fileEnd = 0;
+        std::size_t compactions = 0;
+    };
+
+    // Opens (or returns the already open) store `name` in `folder`. Blocking: reads the whole file.
+    // Two threads opening the same store at once share one opening.
+    static std::shared_ptr<FrameStore> open(const std::filesystem::path& folder, std::string_view name,
+                                            OpenError* error = nullptr);
+
+    ~FrameStore();
+    FrameStore(const FrameStore&) = delete;
+    FrameStore& operator=(const FrameStore&) = delete;
+
+    const std::string& name() const { return m_name; }
+    const StorePaths& paths() const { return m_paths; }
+    bool isOpen() const;
+
+    std::optional<Value> get(std::string_view key) const;
+    // The text of a text value; "" when absent or not text.
+    std::string getText(std::string_view key) const;
+    std::shared_ptr<const std::string> getTextShared(std::string_view key) const;
+    std::size_t size() const;
+    // Visits every live entry (internal key form) under the read lock.
+    void forEach(const std::function<void(std::string_view key, const Value&)>& visit) const;
+
+    // Applies the entries to memory now and appends them with one write, after every earlier write.
+    // `done` runs on the writer thread once the frames are in the file (true) or the write failed
+    // (false: memory and file are as before). Keys longer than 255 bytes are refused (false at once).
+    bool putAll(std::vector<std::pair<std::string, Value>> entries, Completion done = {});
+    bool put(std::string key, Value value, Completion done = {});
+    bool putText(std::string key, std::string text, Completion done = {});
+    // Empties memory now and the file in call order.
+    void clear(Completion done = {});
+    // Blocks until every queued write has reached the file.
+    void flush();
+    // Flushes, then closes the files and removes the lock file. Later writes are dropped.
+    void close();
+
+    Stats stats() const;
+
+    // Compaction thresholds: more than 60 obsolete frames and more than 15% of the live entries.
+    static bool shouldCompact(std::size_t obsolete, std::size_t live);
+
+private:
+    struct PendingWrite {
+        enum class Kind { Append, Clear, Barrier } kind = Kind::Append;
+        std::vector<std::pair<std::string, Value>> entries;
+        std::vector<std::pair<std::uint64_t, std::optional<Value>>> undo; // generation, previous value
+        Completion done;
+    };
+    struct MemEntry {
+        Value value;
+        std::uint64_t generation = 0;
+    };
+    struct FrameLoc {
+        std::uint64_t offset = 0;
+        std::uint32_t length = 0;
+    };
+
+    FrameStore(std::string name, StorePaths paths);
+    bool load(OpenError* error);
+    void writerLoop();
+    bool appendFrames(PendingWrite& w);
+    void compact();
+    bool reopenData();
+    void enqueue(PendingWrite w);
+
+    std::string m_name;
+    StorePaths m_paths;
+
+    mutable std::shared_mutex m_mapMutex;
+    std::unordered_map<std::string, MemEntry> m_map;
+    std::uint64_t m_generation = 0;
+
+    // Owned by the writer thread once the store is open.
+    int m_fd = -1;
+    std::optional<LockFile> m_lock;
+    std::unordered_map<std::string, FrameLoc> m_fileIndex;
+    std::uint64_t m_end = 0;
+    std::size_t m_obsolete = 0;
+    std::size_t m_compactions = 0;
+
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::condition_variable m_idleCv;
+    std::deque<PendingWrite> m_queue;
+    bool m_busy = false;
+    bool m_stopping = false;
+    bool m_closed = false;
+    std::thread m_writer;
+};
+
+} // namespace qiro::store

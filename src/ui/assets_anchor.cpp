@@ -1,0 +1,1 @@
+// Anchors the resource objects of the program assets.

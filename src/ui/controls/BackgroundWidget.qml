@@ -1,0 +1,20 @@
+import QtQuick
+import Qiro.Controls
+
+// The screen background: the theme's picture stretched over the window, the content on top.
+Item {
+    id: root
+    property bool useDefaultImage: false
+    default property alias content: holder.data
+
+    Image {
+        anchors.fill: parent
+        source: root.useDefaultImage ? AppContext.defaultBackground : AppContext.background
+        fillMode: Image.Stretch
+        asynchronous: false
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}

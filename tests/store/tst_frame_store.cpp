@@ -1,0 +1,323 @@
+#include "store/frame_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+using namespace qiro::store;
+
+namespace {
+
+QByteArray readFile(const std::filesystem::path& p)
+{
+    QFile f(QString::fromStdString(p.string()));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const std::filesystem::path& p, const QByteArray& bytes)
+{
+    QFile f(QString::fromStdString(p.string()));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray textFrame(const std::string& key, const std::string& value)
+{
+    const Value v = Value::text(value);
+    const std::string bytes = encodeFrameBytes(textKey(key), &v);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A frame of any key kind and raw body, with a correct length and checksum.
+QByteArray rawFrame(const QByteArray& body)
+{
+    QByteArray f;
+    const quint32 len = static_cast<quint32>(body.size() + 8);
+    for (int i = 0; i < 4; ++i)
+        f.append(static_cast<char>((len >> (8 * i)) & 0xff));
+    f.append(body);
+    const quint32 crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(f.constData()), static_cast<uInt>(f.size())));
+    for (int i = 0; i < 4; ++i)
+        f.append(static_cast<char>((crc >> (8 * i)) & 0xff));
+    return f;
+}
+
+QString tool()
+{
+    return QStringLiteral(QIRO_BIN_DIR "/qiro-tool");
+}
+
+struct ToolRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args)
+{
+    QProcess p;
+    p.start(tool(), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TestFrameStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::filesystem::path folder() const { return m_dir.path().toStdString() + "/stores"; }
+    StorePaths paths(const char* name) const { return StorePaths::of(folder(), name); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path() + "/stores").removeRecursively();
+        setLogSink([](const std::string&) {});
+    }
+
+    void languageCodeFrameIsExact()
+    {
+        const QByteArray f = textFrame("language-code", "en");
+        QCOMPARE(f.size(), 30);
+        QByteArray expected;
+        expected.append(QByteArray::fromHex("1e000000")); // length 30
+        expected.append('\x01');                          // text key
+        expected.append('\x0d');                          // 13 key bytes
+        expected.append("language-code");
+        expected.append('\x04');                          // text value
+        expected.append(QByteArray::fromHex("02000000")); // 2 bytes
+        expected.append("en");
+        const quint32 crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(expected.constData()), 26));
+        for (int i = 0; i < 4; ++i)
+            expected.append(static_cast<char>((crc >> (8 * i)) & 0xff));
+        QCOMPARE(f, expected);
+
+        // And that is what the store writes.
+        auto s = FrameStore::open(folder(), "Core");
+        QVERIFY(s);
+        s->putText("language-code", "en");
+        s->close();
+        QCOMPARE(readFile(paths("core").data), expected);
+    }
+
+    void writesReadBackInCallOrder()
+    {
+        {
+            auto s = FrameStore::open(folder(), "box");
+            QVERIFY(s);
+            QVERIFY(FrameStore::open(folder(), "BOX") == s); // same store, name in any case
+            s->putAll({{"a", Value::text("1")}, {"b", Value::text("2")}});
+            s->putText("a", "3");
+            QCOMPARE(s->getText("a"), std::string("3")); // visible before the disk write
+            QCOMPARE(s->getText("missing"), std::string());
+            s->close();
+        }
+        auto s = FrameStore::open(folder(), "box");
+        QCOMPARE(s->size(), std::size_t(2));
+        QCOMPARE(s->getText("a"), std::string("3"));
+        QCOMPARE(s->getText("b"), std::string("2"));
+        QCOMPARE(s->stats().obsoleteFrames, std::size_t(1));
+        s->close();
+    }
+
+    void tornTailIsCutOff()
+    {
+        {
+            auto s = FrameStore::open(folder(), "torn");
+            s->putText("one", "1");
+            s->putText("two", "2");
+            s->putText("three", std::string(100, 'x'));
+            s->close();
+        }
+        const QByteArray whole = readFile(paths("torn").data);
+        const qsizetype twoFrames = textFrame("one", "1").size() + textFrame("two", "2").size();
+        writeFile(paths("torn").data, whole.left(twoFrames + 40)); // cut inside the third frame
+
+        const auto report = runTool({"store", "verify", QString::fromStdString(folder().string()), "torn"});
+        QCOMPARE(report.code, 3);
+        QVERIFY2(report.out.contains("frames: 2") && report.out.contains("reason: bad length")
+                     && report.out.contains(QString("stopped at byte: %1").arg(twoFrames)),
+                 qPrintable(report.out));
+
+        auto s = FrameStore::open(folder(), "torn");
+        QCOMPARE(s->getText("one"), std::string("1"));
+        QCOMPARE(s->getText("two"), std::string("2"));
+        QCOMPARE(s->size(), std::size_t(2));
+        QCOMPARE(readFile(paths("torn").data).size(), twoFrames);
+        s->putText("after", "ok"); // appends right after the last whole frame
+        s->close();
+        s = FrameStore::open(folder(), "torn");
+        QCOMPARE(s->getText("after"), std::string("ok"));
+        s->close();
+    }
+
+    void crcMismatchStopsReadingEvenBeforeIntactFrames()
+    {
+        QByteArray bytes = textFrame("a", "1") + textFrame("b", "2") + textFrame("c", "3");
+        const qsizetype bAt = textFrame("a", "1").size();
+        bytes[bAt + 7] = 'X'; // inside b's key
+        std::filesystem::create_directories(folder());
+        writeFile(paths("crc").data, bytes);
+
+        const auto report = runTool({"store", "verify", QString::fromStdString(folder().string()), "crc"});
+        QVERIFY2(report.out.contains("frames: 1") && report.out.contains("reason: CRC mismatch"), qPrintable(report.out));
+
+        auto s = FrameStore::open(folder(), "crc");
+        QCOMPARE(s->getText("a"), std::string("1"));
+        QVERIFY(!s->get("b"));
+        QVERIFY(!s->get("c")); // intact, but after the damage
+        QCOMPARE(readFile(paths("crc").data).size(), bAt);
+        s->close();
+    }
+
+    void compactsAfterSixtyTwoWritesOfOneKey()
+    {
+        auto s = FrameStore::open(folder(), "compact");
+        for (int i = 1; i <= 61; ++i)
+            s->putText("k", std::to_string(i));
+        s->flush();
+        QCOMPARE(s->stats().compactions, std::size_t(0)); // 60 obsolete: not yet
+        QCOMPARE(s->stats().obsoleteFrames, std::size_t(60));
+        s->putText("k", "62");
+        s->flush();
+        QCOMPARE(s->stats().compactions, std::size_t(1));
+        QCOMPARE(s->stats().obsoleteFrames, std::size_t(0));
+        s->close();
+        QCOMPARE(readFile(paths("compact").data), textFrame("k", "62"));
+        QVERIFY(!std::filesystem::exists(paths("compact").compact));
+        QVERIFY(!std::filesystem::exists(paths("compact").lock));
+    }
+
+    void compactionKeepsEveryLiveEntry()
+    {
+        auto s = FrameStore::open(folder(), "many");
+        for (int i = 0; i < 400; ++i)
+            s->putText("key" + std::to_string(i), std::string(50, 'a'));
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 400; i += 3)
+                s->putText("key" + std::to_string(i), "r" + std::to_string(round));
+        s->flush();
+        QVERIFY(s->stats().compactions >= 1);
+        s->close();
+        s = FrameStore::open(folder(), "many");
+        QCOMPARE(s->size(), std::size_t(400));
+        QCOMPARE(s->getText("key0"), std::string("r2"));
+        QCOMPARE(s->getText("key1"), std::string(50, 'a'));
+        s->close();
+    }
+
+    void leftoverCompactionCopy()
+    {
+        std::filesystem::create_directories(folder());
+        // Beside a data file: the copy is discarded.
+        writeFile(paths("both").data, textFrame("k", "data"));
+        writeFile(paths("both").compact, textFrame("k", "copy"));
+        auto s = FrameStore::open(folder(), "both");
+        QCOMPARE(s->getText("k"), std::string("data"));
+        QVERIFY(!std::filesystem::exists(paths("both").compact));
+        s->close();
+        // Alone: the copy was complete and becomes the data file.
+        writeFile(paths("copy").compact, textFrame("k", "copy"));
+        s = FrameStore::open(folder(), "copy");
+        QCOMPARE(s->getText("k"), std::string("copy"));
+        QVERIFY(std::filesystem::exists(paths("copy").data));
+        QVERIFY(!std::filesystem::exists(paths("copy").compact));
+        s->close();
+    }
+
+    void readsEveryFrameKind()
+    {
+        std::filesystem::create_directories(folder());
+        QByteArray intKeyDouble = QByteArray("\x00", 1) + QByteArray::fromHex("07000000") + "\x02"
+            + QByteArray::fromHex("000000000000f83f"); // key 7 -> 1.5
+        QByteArray boolValue = QByteArray("\x01\x04", 2) + "flag" + QByteArray("\x03\x01", 2);
+        QByteArray nullValue = QByteArray("\x01\x01", 2) + "n" + QByteArray("\x00", 1);
+        QByteArray listValue = QByteArray("\x01\x04", 2) + "list" + QByteArray("\x07\x01\x02\x03", 4);
+        QByteArray deletion = QByteArray("\x01\x01", 2) + "a";
+        writeFile(paths("kinds").data, textFrame("a", "x") + rawFrame(intKeyDouble) + rawFrame(boolValue)
+                                           + rawFrame(nullValue) + rawFrame(listValue) + rawFrame(deletion));
+        auto s = FrameStore::open(folder(), "kinds");
+        QVERIFY(!s->get("a")); // deleted
+        QCOMPARE(s->size(), std::size_t(4));
+        QCOMPARE(s->get("flag")->type, std::uint8_t(3));
+        QVERIFY(s->get("flag")->flag);
+        QCOMPARE(s->get("list")->type, std::uint8_t(7));
+        QCOMPARE(s->getText("list"), std::string()); // not text
+        QCOMPARE(s->stats().obsoleteFrames, std::size_t(1));
+        s->close();
+        const auto dump = runTool({"store", "dump", QString::fromStdString(folder().string()), "kinds"});
+        QCOMPARE(dump.code, 0);
+        QVERIFY2(dump.out.contains("{\"key\":7,\"value\":1.5}"), qPrintable(dump.out));
+        QVERIFY2(dump.out.contains("{\"key\":\"flag\",\"value\":true}"), qPrintable(dump.out));
+    }
+
+    void clearEmptiesFileAndMemory()
+    {
+        auto s = FrameStore::open(folder(), "clear");
+        s->putText("a", "1");
+        bool cleared = false;
+        s->clear([&](bool ok) { cleared = ok; });
+        QCOMPARE(s->size(), std::size_t(0));
+        s->flush();
+        QVERIFY(cleared);
+        QCOMPARE(readFile(paths("clear").data).size(), 0);
+        s->close();
+    }
+
+    void filesAreTheOwnersOnly()
+    {
+        auto s = FrameStore::open(folder(), "private");
+        s->putText("device-key", "secret");
+        s->flush();
+        struct stat st {};
+        QCOMPARE(::stat(folder().c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(::stat(paths("private").data.c_str(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        s->close();
+    }
+
+    void closedStoreDropsWrites()
+    {
+        auto s = FrameStore::open(folder(), "closed");
+        s->close();
+        bool result = true;
+        QVERIFY(!s->putText("a", "1", [&](bool ok) { result = ok; }));
+        QVERIFY(!result);
+    }
+
+    void toolWritesThroughTheStoreAndRefusesAHeldStore()
+    {
+        const QString dir = QString::fromStdString(folder().string());
+        QCOMPARE(runTool({"store", "put", dir, "shared", "theme", "bg_main.jpg"}).code, 0);
+        QCOMPARE(runTool({"store", "put", dir, "shared", "note", "a \"quoted\" text"}).code, 0);
+        const auto dump = runTool({"store", "dump", dir, "shared"});
+        QVERIFY2(dump.out.contains("{\"key\":\"theme\",\"value\":\"bg_main.jpg\"}"), qPrintable(dump.out));
+        QVERIFY2(dump.out.contains("{\"key\":\"note\",\"value\":\"a \\\"quoted\\\" text\"}"), qPrintable(dump.out));
+        QCOMPARE(runTool({"store", "get", dir, "shared", "theme"}).out, QString("bg_main.jpg\n"));
+        QCOMPARE(runTool({"store", "get", dir, "shared", "absent"}).out, QString("\n"));
+
+        auto held = FrameStore::open(folder(), "shared"); // as a running player holds it
+        for (const QStringList& args : {QStringList {"store", "get", dir, "shared", "theme"},
+                                        QStringList {"store", "put", dir, "shared", "theme", "x"},
+                                        QStringList {"store", "verify", dir, "shared"}}) {
+            const auto r = runTool(args);
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains("held by a running Qiro Player"), qPrintable(r.err));
+        }
+        QCOMPARE(held->getText("theme"), std::string("bg_main.jpg"));
+        held->close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFrameStore)
+#include "tst_frame_store.moc"

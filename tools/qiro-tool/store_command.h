@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qiro::tool {
+
+// qiro-tool store dump|get|put|verify FOLDER NAME [KEY [VALUE]]
+int runStore(const std::vector<std::string>& args);
+
+} // namespace qiro::tool
