@@ -7,10 +7,10 @@
 #include "core/registry/session.h"
 #include "core/repositories/storage_repository.h"
 #include "player/mpv_library.h"
+#include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
 
 #include <QCommandLineParser>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,7 +18,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroTask>
@@ -104,23 +103,6 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
     co_return std::nullopt;
 }
 
-void placeWindow(QQuickWindow* window)
-{
-    window->setTitle(QStringLiteral("Qiro Player v") + session().appVersion);
-    const QSize size(1280, 720);
-    window->setMinimumSize(size);
-    window->setMaximumSize(size);
-    window->resize(size);
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        window->setScreen(screen);
-        window->setPosition(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -157,7 +139,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "qiro-player: start-up failed at window: the main screen could not be built\n");
         return 3;
     }
-    placeWindow(window);
+    configureMainWindow(window, session().appVersion);
     window->show();
 
     const int rc = app.exec();

@@ -41,12 +41,25 @@ void putF64(std::string& out, double d)
 
 } // namespace
 
-Value Value::text(std::string s)
+SharedBytes SharedBytes::take(std::string s)
 {
-    return text(std::make_shared<const std::string>(std::move(s)));
+    return share(std::make_shared<const std::string>(std::move(s)));
 }
 
-Value Value::text(std::shared_ptr<const std::string> s)
+SharedBytes SharedBytes::share(std::shared_ptr<const std::string> s)
+{
+    SharedBytes b;
+    b.view = *s;
+    b.owner = std::move(s);
+    return b;
+}
+
+Value Value::text(std::string s)
+{
+    return text(SharedBytes::take(std::move(s)));
+}
+
+Value Value::text(SharedBytes s)
 {
     Value v;
     v.type = static_cast<std::uint8_t>(ValueType::Text);
@@ -111,8 +124,15 @@ std::uint32_t getU32(const char* p)
         | static_cast<std::uint32_t>(static_cast<unsigned char>(p[3])) << 24;
 }
 
-std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason)
+std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason,
+                                        const std::shared_ptr<const void>& owner)
 {
+    constexpr std::size_t kShareFrom = 64 * 1024;
+    auto bytesOf = [&owner](const char* p, std::size_t n) {
+        if (owner && n >= kShareFrom)
+            return SharedBytes {owner, std::string_view(p, n)};
+        return SharedBytes::take(std::string(p, n));
+    };
     const std::size_t left = data.size() - offset;
     if (left < 4) {
         reason = StopReason::ShortLength;
@@ -182,13 +202,13 @@ std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offse
         const std::uint32_t n = getU32(f + pos);
         if (n != rest - 4)
             return std::nullopt;
-        v.bytes = std::make_shared<const std::string>(f + pos + 4, n);
+        v.bytes = bytesOf(f + pos + 4, n);
         break;
     }
     default:
         if (v.type > kMaxValueType)
             return std::nullopt;
-        v.bytes = std::make_shared<const std::string>(f + pos, rest);
+        v.bytes = bytesOf(f + pos, rest);
         break;
     }
     out.value = std::move(v);

@@ -22,17 +22,31 @@ enum class ValueType : std::uint8_t {
 
 constexpr std::uint8_t kMaxValueType = 12;
 
+// Bytes kept alive by whoever owns them: a string of their own, or the buffer a whole store file
+// was read into (large values are not copied out of it when the store opens).
+struct SharedBytes {
+    std::shared_ptr<const void> owner;
+    std::string_view view;
+
+    static SharedBytes take(std::string s);
+    static SharedBytes share(std::shared_ptr<const std::string> s);
+    const char* data() const { return view.data(); }
+    std::size_t size() const { return view.size(); }
+    explicit operator bool() const { return owner != nullptr; }
+    std::string str() const { return std::string(view); }
+};
+
 // A stored value. Text and raw payloads share their bytes, so copying a value (even a 50 MB one) is cheap.
 struct Value {
     std::uint8_t type = static_cast<std::uint8_t>(ValueType::Null);
     double number = 0.0;
     bool flag = false;
-    std::shared_ptr<const std::string> bytes;
+    SharedBytes bytes;
 
     static Value text(std::string s);
-    static Value text(std::shared_ptr<const std::string> s);
+    static Value text(SharedBytes s);
     bool isText() const { return type == static_cast<std::uint8_t>(ValueType::Text); }
-    std::string_view view() const { return bytes ? std::string_view(*bytes) : std::string_view(); }
+    std::string_view view() const { return bytes.view; }
 };
 
 // Keys are kept as one string: a tag byte (0 integer, 1 text) followed by the key bytes
@@ -60,7 +74,10 @@ struct DecodedFrame {
 };
 
 // Decodes the frame at `offset` of `data`. On failure returns nullopt and sets `reason`.
-std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason);
+// With `owner` (the holder of `data`), values of 64 KiB and more point into `data` instead of
+// being copied.
+std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason,
+                                        const std::shared_ptr<const void>& owner = nullptr);
 
 // Size of the frame that put(key, value) writes.
 std::size_t frameSize(std::string_view internalKey, const Value* value);

@@ -124,14 +124,15 @@ StorePaths StorePaths::of(const fs::path& folder, std::string_view name)
     return p;
 }
 
-ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t)>& apply)
+ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t)>& apply,
+                      const std::shared_ptr<const void>& owner)
 {
     ScanReport report;
     report.fileSize = data.size();
     std::size_t offset = 0;
     while (offset < data.size()) {
         StopReason reason = StopReason::EndOfFile;
-        auto frame = decodeFrame(data, offset, reason);
+        auto frame = decodeFrame(data, offset, reason, owner);
         if (!frame) {
             report.reason = reason;
             break;
@@ -275,7 +276,8 @@ bool FrameStore::load(OpenError* error)
     if (m_fd < 0)
         return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
 
-    std::string data;
+    auto buffer = std::make_shared<std::string>();
+    std::string& data = *buffer;
     if (!readAll(m_fd, data))
         return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
 
@@ -294,7 +296,7 @@ bool FrameStore::load(OpenError* error)
                 ++m_obsolete;
             m_map.erase(f.key);
         }
-    });
+    }, buffer);
     if (report.reason != StopReason::EndOfFile) {
         note("store " + m_name + ": " + stopReasonText(report.reason) + " at byte " + std::to_string(report.stopOffset)
              + " of " + std::to_string(report.fileSize) + "; the rest of the file is dropped");
@@ -324,17 +326,16 @@ std::optional<Value> FrameStore::get(std::string_view key) const
 
 std::string FrameStore::getText(std::string_view key) const
 {
-    auto s = getTextShared(key);
-    return s ? *s : std::string();
+    return getTextShared(key).str();
 }
 
-std::shared_ptr<const std::string> FrameStore::getTextShared(std::string_view key) const
+SharedBytes FrameStore::getTextShared(std::string_view key) const
 {
     const std::string k = textKey(key);
     std::shared_lock lock(m_mapMutex);
     const auto it = m_map.find(k);
     if (it == m_map.end() || !it->second.value.isText())
-        return nullptr;
+        return {};
     return it->second.value.bytes;
 }
 

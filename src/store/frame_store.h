@@ -42,7 +42,8 @@ struct ScanReport {
 };
 
 // Reads frames from `data` in order; `apply` gets each decoded frame.
-ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t offset)>& apply);
+ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t offset)>& apply,
+                      const std::shared_ptr<const void>& owner = nullptr);
 
 struct StorePaths {
     std::filesystem::path data, lock, compact;
@@ -98,7 +99,7 @@ public:
     std::optional<Value> get(std::string_view key) const;
     // The text of a text value; "" when absent or not text.
     std::string getText(std::string_view key) const;
-    std::shared_ptr<const std::string> getTextShared(std::string_view key) const;
+    SharedBytes getTextShared(std::string_view key) const;
     std::size_t size() const;
     // Visits every live entry (internal key form) under the read lock.
     void forEach(const std::function<void(std::string_view key, const Value&)>& visit) const;

@@ -80,8 +80,8 @@ QString StorageRepository::read(const std::shared_ptr<store::FrameStore>& s, con
 {
     if (!s || !s->isOpen())
         return {};
-    auto bytes = s->getTextShared(utf8(key));
-    return bytes ? QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size())) : QString();
+    const auto bytes = s->getTextShared(utf8(key));
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 void StorageRepository::write(const std::shared_ptr<store::FrameStore>& s, const QString& key, const QString& value)
@@ -111,14 +111,14 @@ void StorageRepository::saveStringData(const QString& key, const QString& value)
     write(m_playlist, key, value);
 }
 
-std::shared_ptr<const std::string> StorageRepository::getStringBytes(const QString& key) const
+store::SharedBytes StorageRepository::getStringBytes(const QString& key) const
 {
     if (!m_playlist || !m_playlist->isOpen())
-        return nullptr;
+        return {};
     return m_playlist->getTextShared(utf8(key));
 }
 
-void StorageRepository::saveStringBytes(const QString& key, std::shared_ptr<const std::string> bytes)
+void StorageRepository::saveStringBytes(const QString& key, store::SharedBytes bytes)
 {
     if (!m_playlist || !m_playlist->isOpen() || !bytes)
         return;

@@ -39,8 +39,8 @@ public:
 
     // Raw bytes of a playlist-store value (a cached catalogue can be tens of megabytes; it is
     // handed to a worker thread without converting or copying it).
-    std::shared_ptr<const std::string> getStringBytes(const QString& key) const;
-    void saveStringBytes(const QString& key, std::shared_ptr<const std::string> bytes);
+    store::SharedBytes getStringBytes(const QString& key) const;
+    void saveStringBytes(const QString& key, store::SharedBytes bytes);
 
     QStringList getWatchedContents(ContentsType kind) const;
     QStringList getFavoriteContents(ContentsType kind) const;

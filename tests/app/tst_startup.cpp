@@ -1,0 +1,71 @@
+// The real program, started as a user starts it: a clean start, a second copy, a bad settings file.
+
+#include "store/frame_store.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    QProcessEnvironment env() const
+    {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_DATA_HOME", m_home.path());
+        e.insert("QIRO_CONFIG", QIRO_SOURCE_DIR "/assets/qiro-player.ini");
+        return e;
+    }
+    QString dataFolder() const { return m_home.path() + "/qiro-player/localData"; }
+
+private slots:
+    void cleanStartReachesTheSplashAndSavesTheDeviceId()
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QIRO_BIN_DIR "/qiro-player");
+        QVERIFY(p.waitForStarted());
+        QVERIFY(!p.waitForFinished(3000)); // still running with its window
+        p.terminate();
+        p.waitForFinished(5000);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(!err.contains("start-up failed") && !err.contains("qml", Qt::CaseInsensitive), qPrintable(err));
+
+        QProcess tool;
+        tool.start(QIRO_BIN_DIR "/qiro-tool", {"store", "get", dataFolder(), "hive-qiro-tv-box", "windows-device-id"});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY2(tool.readAllStandardOutput().startsWith("WINDOWS-"), "the device id is saved at the first start");
+    }
+
+    void secondCopyIsTurnedAway()
+    {
+        auto held = qiro::store::FrameStore::open(dataFolder().toStdString(), "hive-qiro-tv-box");
+        QVERIFY(held);
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QIRO_BIN_DIR "/qiro-player");
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("Qiro Player is already running"), qPrintable(err));
+        QCOMPARE(err.count("start-up failed"), 1);
+        held->close();
+    }
+
+    void badSettingsStopBeforeAnyWindow()
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QIRO_BIN_DIR "/qiro-player", {"--config", m_home.path() + "/absent.ini"});
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("start-up failed at deployment settings: cannot read the settings file"), qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,93 @@
+// The root window and the splash screen, built offscreen; any QML warning fails the test.
+
+#include "support/test_env.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/theme_bloc.h"
+#include "core/repositories/store_keys.h"
+#include "ui/app/main_window.h"
+#include "ui/controls/app_fonts.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
+
+using namespace qiro;
+
+namespace {
+
+QStringList texts(QQuickItem* root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    const QVariant t = root->property("text");
+    if (t.isValid() && root->metaObject()->indexOfProperty("text") >= 0)
+        out << t.toString();
+    for (QQuickItem* child : root->childItems())
+        out << texts(child);
+    return out;
+}
+
+QQuickItem* findBySource(QQuickItem* root, const QString& suffix)
+{
+    if (!root)
+        return nullptr;
+    if (root->property("source").toString().endsWith(suffix))
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (auto* found = findBySource(child, suffix))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestUiFoundation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(AppFonts::loadBundledFonts()); }
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void windowAndSplash()
+    {
+        test::TestEnv env;
+        env.storage->saveCoreData(keys::macAddress, "00:1A:79:AA:BB:CC");
+        env.storage->saveCoreData(keys::deviceKey, "123456");
+        env.storage->saveCoreData(keys::theme, "bg_main.jpg");
+        AppStores stores;
+        AppStores::setCurrent(&stores);
+
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl("qrc:/qt/qml/Qiro/App/Main.qml"));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+        configureMainWindow(window, "1.2.3");
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->title(), QString("Qiro Player v1.2.3"));
+        QCOMPARE(window->size(), QSize(1280, 720));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+
+        const QStringList shown = texts(window->contentItem());
+        QVERIFY2(shown.contains("Mac Address: 00:1A:79:AA:BB:CC"), qPrintable(shown.join('|')));
+        QVERIFY2(shown.contains("Device Key: 123456"), qPrintable(shown.join('|')));
+        QVERIFY(findBySource(window->contentItem(), "loader3.gif"));
+        // The splash applies the stored theme but keeps the default picture itself.
+        QTRY_COMPARE(stores.theme()->state().theme, QString("bg_main.jpg"));
+        QVERIFY(findBySource(window->contentItem(), "/background.jpg"));
+        QVERIFY(session().deviceId.startsWith("WINDOWS-"));
+        AppStores::setCurrent(nullptr);
+    }
+};
+
+QTEST_MAIN(TestUiFoundation)
+#include "tst_ui_foundation.moc"
