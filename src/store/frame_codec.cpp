@@ -43,14 +43,12 @@ void putF64(std::string& out, double d)
 
 SharedBytes SharedBytes::take(std::string s)
 {
-    return share(std::make_shared<const std::string>(std::move(s)));
-}
-
-SharedBytes SharedBytes::share(std::shared_ptr<const std::string> s)
-{
+    const std::size_t n = s.size();
+    s.resize(n + kReadPadding);
+    auto owned = std::make_shared<const std::string>(std::move(s));
     SharedBytes b;
-    b.view = *s;
-    b.owner = std::move(s);
+    b.view = std::string_view(owned->data(), n);
+    b.owner = std::move(owned);
     return b;
 }
 

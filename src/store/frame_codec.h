@@ -24,12 +24,14 @@ constexpr std::uint8_t kMaxValueType = 12;
 
 // Bytes kept alive by whoever owns them: a string of their own, or the buffer a whole store file
 // was read into (large values are not copied out of it when the store opens).
+// At least kReadPadding readable bytes follow the view, so a SIMD JSON parser can read the bytes
+// where they lie.
+inline constexpr std::size_t kReadPadding = 64;
 struct SharedBytes {
     std::shared_ptr<const void> owner;
     std::string_view view;
 
     static SharedBytes take(std::string s);
-    static SharedBytes share(std::shared_ptr<const std::string> s);
     const char* data() const { return view.data(); }
     std::size_t size() const { return view.size(); }
     explicit operator bool() const { return owner != nullptr; }

@@ -67,26 +67,27 @@ bool writeAll(int fd, const struct iovec* iov, int count)
     return true;
 }
 
-bool readAll(int fd, std::string& out)
+// Reads the whole file into `out`, followed by kReadPadding spare bytes; returns the length read.
+std::optional<std::size_t> readAll(int fd, std::string& out)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return false;
-    out.resize(static_cast<std::size_t>(st.st_size));
+        return std::nullopt;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    out.resize(size + kReadPadding);
     std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t r = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    while (got < size) {
+        const ssize_t r = ::pread(fd, out.data() + got, size - got, static_cast<off_t>(got));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return std::nullopt;
         }
         if (r == 0)
             break;
         got += static_cast<std::size_t>(r);
     }
-    out.resize(got);
-    return true;
+    return got;
 }
 
 void syncFolder(const fs::path& folder)
@@ -277,9 +278,10 @@ bool FrameStore::load(OpenError* error)
         return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
 
     auto buffer = std::make_shared<std::string>();
-    std::string& data = *buffer;
-    if (!readAll(m_fd, data))
+    const auto length = readAll(m_fd, *buffer);
+    if (!length)
         return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
+    const std::string_view data(buffer->data(), *length);
 
     m_map.reserve(1024);
     m_fileIndex.reserve(1024);

@@ -3,6 +3,8 @@
 #include "core/registry/app_config.h"
 #include "core/registry/service_registry.h"
 #include "core/registry/session.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/util_repository.h"
 
@@ -19,6 +21,10 @@ QCoro::Task<> setupRegistry()
     r.registerLazySingleton<UtilRepository>([] { return std::make_shared<UtilRepository>(service<StorageRepository>()); });
     // The store folder is known by the time the storage is first looked up (after localDataPath is set).
     r.registerLazySingleton<StorageRepository>([] { return std::make_shared<StorageRepository>(session().localDataPath); });
+    r.registerLazySingleton<PlayerRepository>(
+        [] { return std::make_shared<PlayerRepository>(service<UtilRepository>(), service<StorageRepository>()); });
+    r.registerLazySingleton<ContentRepository>(
+        [] { return std::make_shared<ContentRepository>(service<StorageRepository>(), service<UtilRepository>()); });
     co_await r.allReady();
 }
 

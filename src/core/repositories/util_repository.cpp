@@ -6,6 +6,8 @@
 #include "core/util/language_strings.h"
 
 #include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -63,6 +65,42 @@ QCoro::Task<bool> UtilRepository::getDeviceId()
     session().deviceId = QStringLiteral("WINDOWS-") + id;
     m_storage->saveCoreData(keys::windowsDeviceId, session().deviceId);
     co_return true;
+}
+
+QString UtilRepository::getTimeFormat() const
+{
+    return m_storage->getCoreData(keys::timeFormat) == QLatin1String("24-hour") ? QStringLiteral("HH:mm AP") : QStringLiteral("hh:mm AP");
+}
+
+QString UtilRepository::formatTime(const QDateTime& time, const QString& pattern)
+{
+    return QLocale::c().toString(time, pattern);
+}
+
+std::optional<QString> UtilRepository::getProgramTime(const QString& timestamp) const
+{
+    bool ok = false;
+    const qint64 seconds = timestamp.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(seconds * 1000).toLocalTime();
+    if (!at.isValid())
+        return std::nullopt;
+    return formatTime(at, getTimeFormat());
+}
+
+std::optional<QString> UtilRepository::decodeBase64(const QString& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('_')))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString out = utf8(*decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+    return out;
 }
 
 void UtilRepository::showToast(const QString& message, int width, std::optional<int> bottomPadding)

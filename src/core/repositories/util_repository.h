@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,15 @@ public:
     // The systemd machine id written as an upper-case GUID (8-4-4-4-12); "" when there is none.
     static QString systemMachineId();
     static QString formatAsGuid(const QString& hex32);
+
+    // The pattern for times of day: "HH:mm AP" when the core store says "24-hour", else "hh:mm AP"
+    // (the marker stays in the 24-hour form: 22:13 PM). English names, no locale.
+    QString getTimeFormat() const;
+    static QString formatTime(const QDateTime& time, const QString& pattern);
+    // The local time of day of a Unix-seconds text; nullopt when the text is not an integer.
+    std::optional<QString> getProgramTime(const QString& timestamp) const;
+    // The UTF-8 text that a base64 text encodes; nullopt on bad base64 (padding required) or bad UTF-8.
+    static std::optional<QString> decodeBase64(const QString& text);
 
     // A short message for the user; the window's toast host shows it.
     void showToast(const QString& message, int width = 300, std::optional<int> bottomPadding = std::nullopt);

@@ -1,0 +1,129 @@
+#include "catalogue.h"
+
+namespace qiro {
+
+namespace {
+
+QString titleForm(const RecordMap& m, std::string_view key)
+{
+    QString t = field::textForm(m, key, "Unknown");
+    return t.isEmpty() ? QStringLiteral("Unknown") : t;
+}
+
+} // namespace
+
+#define QIRO_TRY(expr)                                                                                                           \
+    if (!(expr))                                                                                                                 \
+        return Built<Self>::fail(std::move(error));
+
+Built<CategoryModel> CategoryModel::fromJson(const RecordMap& m)
+{
+    using Self = CategoryModel;
+    TypeError error;
+    auto r = std::make_shared<CategoryModel>();
+    QIRO_TRY(field::requiredText(m, "id", r->id, error));
+    r->title = titleForm(m, "title");
+    return {r, {}};
+}
+
+std::shared_ptr<CategoryModel> CategoryModel::make(QString id, QString title)
+{
+    return std::make_shared<CategoryModel>(CategoryModel {std::move(id), std::move(title)});
+}
+
+Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
+{
+    using Self = ProgramModel;
+    TypeError error;
+    auto r = std::make_shared<ProgramModel>();
+    QIRO_TRY(field::requiredText(m, "id", r->id, error));
+    QString ignored;
+    QIRO_TRY(field::text(m, "channel_id", "", ignored, error));
+    if (m.contains("title")) {
+        r->title = field::textForm(m, "title");
+        r->hasTitle = true;
+    }
+    QIRO_TRY(field::requiredText(m, "start_timestamp", r->startTimestamp, error));
+    QIRO_TRY(field::requiredText(m, "stop_timestamp", r->stopTimestamp, error));
+    r->hasArchive = field::textForm(m, "has_archive", "0") == QLatin1String("1");
+    return {r, {}};
+}
+
+Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
+{
+    using Self = ChannelModel;
+    TypeError error;
+    auto r = std::make_shared<ChannelModel>();
+    r->id = field::textForm(m, "stream_id");
+    r->title = titleForm(m, "name");
+    r->titleLower = r->title.toLower();
+    QIRO_TRY(field::text(m, "stream_icon", "", r->icon, error));
+    QIRO_TRY(field::text(m, "added", "", r->addedAt, error));
+    QIRO_TRY(field::text(m, "container_extension", "ts", r->extension, error));
+    const JsonField* archive = m.find("tv_archive");
+    r->tvArchive = archive && archive->isNumber() && archive->number() == 1.0;
+    QIRO_TRY(field::text(m, "category_id", "", r->categoryId, error));
+    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
+    QIRO_TRY(field::flag(m, "liked", r->liked, error));
+    QIRO_TRY(field::flag(m, "watched", r->watched, error));
+    return {r, {}};
+}
+
+Built<SeasonModel> SeasonModel::fromJson(const RecordMap& m)
+{
+    using Self = SeasonModel;
+    TypeError error;
+    auto r = std::make_shared<SeasonModel>();
+    QIRO_TRY(field::text(m, "name", "Unknown", r->title, error));
+    QIRO_TRY(field::text(m, "cover", "", r->cover, error));
+    r->number = field::textForm(m, "season_number");
+    QIRO_TRY(field::text(m, "releaseDate", "", r->releaseDate, error));
+    return {r, {}};
+}
+
+Built<EpisodModel> EpisodModel::fromJson(const RecordMap& m)
+{
+    using Self = EpisodModel;
+    TypeError error;
+    auto r = std::make_shared<EpisodModel>();
+    QIRO_TRY(field::requiredText(m, "id", r->id, error));
+    r->seriesId = field::textForm(m, "series_id");
+    QIRO_TRY(field::text(m, "title", "Unknown", r->title, error));
+    r->titleLower = r->title.toLower();
+    QIRO_TRY(field::text(m, "movie_image", "", r->icon, error));
+    r->season = field::textForm(m, "season", "1");
+    QIRO_TRY(field::text(m, "container_extension", "mp4", r->extension, error));
+    QIRO_TRY(field::text(m, "added", "", r->addedAt, error));
+    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
+    QIRO_TRY(field::flag(m, "liked", r->liked, error));
+    QIRO_TRY(field::flag(m, "watched", r->watched, error));
+    QIRO_TRY(field::number(m, "progress", r->progress, error));
+    return {r, {}};
+}
+
+Built<ContentModel> ContentModel::fromJson(const RecordMap& m)
+{
+    using Self = ContentModel;
+    TypeError error;
+    auto r = std::make_shared<ContentModel>();
+    QIRO_TRY(field::requiredText(m, "id", r->id, error));
+    QIRO_TRY(field::requiredText(m, "category_id", r->categoryId, error));
+    r->title = titleForm(m, "title");
+    r->titleLower = r->title.toLower();
+    QIRO_TRY(field::text(m, "icon", "", r->icon, error));
+    QIRO_TRY(field::text(m, "rating", "0.0", r->rating, error));
+    QIRO_TRY(field::text(m, "extension", "", r->extension, error));
+    QIRO_TRY(field::text(m, "added", "0", r->addedAt, error));
+    if (r->addedAt.isEmpty())
+        r->addedAt = QStringLiteral("0");
+    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
+    QIRO_TRY(field::text(m, "trailer", "", r->trailer, error));
+    QIRO_TRY(field::flag(m, "liked", r->liked, error));
+    QIRO_TRY(field::flag(m, "watched", r->watched, error));
+    QIRO_TRY(field::number(m, "progress", r->progress, error));
+    return {r, {}};
+}
+
+#undef QIRO_TRY
+
+} // namespace qiro

@@ -1,0 +1,112 @@
+#pragma once
+
+// The catalogue records. Records are shared by pointer between the stores' states and the screens;
+// after construction only the marks (liked, watched, progress) and the late fields (programs,
+// seasons, episods) change, in place.
+
+#include "core/models/contents_type.h"
+#include "core/models/record_map.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+// A built record or the type error that stopped it.
+template<class T>
+struct Built {
+    std::shared_ptr<T> value;
+    TypeError error;
+    explicit operator bool() const { return value != nullptr; }
+    static Built fail(TypeError e) { return Built {nullptr, std::move(e)}; }
+};
+
+struct CategoryModel {
+    QString id;
+    QString title;
+    static Built<CategoryModel> fromJson(const RecordMap& m);
+    static std::shared_ptr<CategoryModel> make(QString id, QString title);
+};
+
+struct ProgramModel {
+    QString id;
+    QString title; // base64 as received; empty when the listing had none
+    bool hasTitle = false;
+    QString startTimestamp;
+    QString stopTimestamp;
+    bool hasArchive = false;
+    static Built<ProgramModel> fromJson(const RecordMap& m);
+};
+
+using ProgramList = QList<std::shared_ptr<ProgramModel>>;
+
+struct ChannelModel {
+    QString id;
+    QString title;
+    QString titleLower; // for search
+    QString icon;
+    QString addedAt;
+    QString extension;
+    bool tvArchive = false;
+    QString categoryId;
+    QString m3uUrl;
+    std::optional<ProgramList> programs;
+    bool liked = false;
+    bool watched = false;
+    static Built<ChannelModel> fromJson(const RecordMap& m);
+};
+
+struct SeasonModel {
+    QString title;
+    QString cover;
+    QString number;
+    QString releaseDate;
+    static Built<SeasonModel> fromJson(const RecordMap& m);
+};
+
+struct EpisodModel {
+    QString id;
+    QString seriesId;
+    QString title;
+    QString titleLower;
+    QString icon;
+    QString season;
+    QString extension;
+    QString addedAt;
+    QString m3uUrl;
+    bool liked = false;
+    bool watched = false;
+    double progress = 0.0;
+    static Built<EpisodModel> fromJson(const RecordMap& m);
+};
+
+using SeasonList = QList<std::shared_ptr<SeasonModel>>;
+using EpisodList = QList<std::shared_ptr<EpisodModel>>;
+
+struct ContentModel {
+    QString id;
+    QString categoryId;
+    QString title;
+    QString titleLower;
+    QString icon;
+    QString rating;
+    QString extension;
+    QString addedAt;
+    QString m3uUrl;
+    QString trailer;
+    bool liked = false;
+    bool watched = false;
+    double progress = 0.0;
+    std::optional<SeasonList> seasons;
+    std::optional<EpisodList> episods;
+    static Built<ContentModel> fromJson(const RecordMap& m);
+};
+
+using CategoryList = QList<std::shared_ptr<CategoryModel>>;
+using ChannelList = QList<std::shared_ptr<ChannelModel>>;
+using ContentList = QList<std::shared_ptr<ContentModel>>;
+
+} // namespace qiro

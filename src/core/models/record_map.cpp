@@ -1,0 +1,188 @@
+#include "record_map.h"
+
+#include "core/net/json.h"
+
+#include <charconv>
+
+namespace qiro {
+
+QString toQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+JsonField JsonField::of(simdjson::dom::element e)
+{
+    JsonField f;
+    switch (e.type()) {
+    case simdjson::dom::element_type::NULL_VALUE: break;
+    case simdjson::dom::element_type::BOOL:
+        f.kind = Kind::Bool;
+        f.b = e.get_bool().value_unsafe();
+        break;
+    case simdjson::dom::element_type::INT64:
+        f.kind = Kind::Int;
+        f.i = e.get_int64().value_unsafe();
+        break;
+    case simdjson::dom::element_type::UINT64:
+        f.kind = Kind::UInt;
+        f.u = e.get_uint64().value_unsafe();
+        break;
+    case simdjson::dom::element_type::DOUBLE:
+        f.kind = Kind::Double;
+        f.d = e.get_double().value_unsafe();
+        break;
+    case simdjson::dom::element_type::STRING:
+        f.kind = Kind::String;
+        f.s = e.get_string().value_unsafe();
+        break;
+    case simdjson::dom::element_type::ARRAY:
+        f.kind = Kind::Array;
+        f.nested = e;
+        break;
+    case simdjson::dom::element_type::OBJECT:
+        f.kind = Kind::Object;
+        f.nested = e;
+        break;
+    }
+    return f;
+}
+
+std::string JsonField::textForm() const
+{
+    switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return b ? "true" : "false";
+    case Kind::Int: return std::to_string(i);
+    case Kind::UInt: return std::to_string(u);
+    case Kind::Double: return json::formatDouble(d);
+    case Kind::String: return std::string(s);
+    case Kind::Array:
+    case Kind::Object: return simdjson::to_string(nested);
+    }
+    return {};
+}
+
+const char* JsonField::typeName() const
+{
+    switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "boolean";
+    case Kind::Int:
+    case Kind::UInt: return "integer";
+    case Kind::Double: return "real";
+    case Kind::String: return "text";
+    case Kind::Array: return "array";
+    case Kind::Object: return "object";
+    }
+    return "?";
+}
+
+void RecordMap::set(std::string_view key, JsonField value)
+{
+    for (auto& [k, v] : m_fields) {
+        if (k == key) {
+            v = value;
+            return;
+        }
+    }
+    m_fields.emplace_back(key, value);
+}
+
+const JsonField* RecordMap::find(std::string_view key) const
+{
+    for (const auto& [k, v] : m_fields)
+        if (k == key)
+            return v.kind == JsonField::Kind::Null ? nullptr : &v;
+    return nullptr;
+}
+
+void RecordMap::addObject(simdjson::dom::object object)
+{
+    for (auto member : object)
+        m_fields.emplace_back(member.key, JsonField::of(member.value));
+}
+
+namespace field {
+
+namespace {
+void typeError(TypeError& error, std::string_view key, const JsonField& f, const char* wanted)
+{
+    error.message = QStringLiteral("\"%1\" holds %2 where %3 is expected").arg(toQString(key), QString::fromLatin1(f.typeName()),
+                                                                              QString::fromLatin1(wanted));
+}
+} // namespace
+
+bool text(const RecordMap& m, std::string_view key, const char* fallback, QString& out, TypeError& error)
+{
+    const JsonField* f = m.find(key);
+    if (!f) {
+        out = QString::fromLatin1(fallback);
+        return true;
+    }
+    if (f->kind != JsonField::Kind::String) {
+        typeError(error, key, *f, "text");
+        return false;
+    }
+    out = toQString(f->s);
+    return true;
+}
+
+bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error)
+{
+    const JsonField* f = m.find(key);
+    if (!f) {
+        error.message = QStringLiteral("\"%1\" is missing").arg(toQString(key));
+        return false;
+    }
+    if (f->kind != JsonField::Kind::String) {
+        typeError(error, key, *f, "text");
+        return false;
+    }
+    out = toQString(f->s);
+    return true;
+}
+
+QString textForm(const RecordMap& m, std::string_view key, const char* absent)
+{
+    const JsonField* f = m.find(key);
+    if (!f)
+        return QString::fromLatin1(absent);
+    if (f->kind == JsonField::Kind::String)
+        return toQString(f->s);
+    return QString::fromStdString(f->textForm());
+}
+
+bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error)
+{
+    const JsonField* f = m.find(key);
+    if (!f) {
+        out = false;
+        return true;
+    }
+    if (f->kind != JsonField::Kind::Bool) {
+        typeError(error, key, *f, "a boolean");
+        return false;
+    }
+    out = f->b;
+    return true;
+}
+
+bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error)
+{
+    const JsonField* f = m.find(key);
+    if (!f) {
+        out = 0.0;
+        return true;
+    }
+    if (!f->isNumber()) {
+        typeError(error, key, *f, "a number");
+        return false;
+    }
+    out = f->number();
+    return true;
+}
+
+} // namespace field
+
+} // namespace qiro

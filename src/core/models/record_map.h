@@ -1,0 +1,105 @@
+#pragma once
+
+// A record map: the flat key -> JSON value view that every catalogue builder reads. It points into
+// a parsed simdjson document (or into texts the caller keeps alive) and copies nothing, so building
+// 100,000 records costs one small vector that is reused.
+
+#include <QString>
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qiro {
+
+struct JsonField {
+    enum class Kind : std::uint8_t { Null, Bool, Int, UInt, Double, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool b = false;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+    std::string_view s;
+    simdjson::dom::element nested; // arrays and objects
+
+    static JsonField null() { return {}; }
+    static JsonField boolean(bool v)
+    {
+        JsonField f;
+        f.kind = Kind::Bool;
+        f.b = v;
+        return f;
+    }
+    static JsonField integer(std::int64_t v)
+    {
+        JsonField f;
+        f.kind = Kind::Int;
+        f.i = v;
+        return f;
+    }
+    static JsonField real(double v)
+    {
+        JsonField f;
+        f.kind = Kind::Double;
+        f.d = v;
+        return f;
+    }
+    static JsonField text(std::string_view v)
+    {
+        JsonField f;
+        f.kind = Kind::String;
+        f.s = v;
+        return f;
+    }
+    static JsonField of(simdjson::dom::element e);
+
+    bool isNumber() const { return kind == Kind::Int || kind == Kind::UInt || kind == Kind::Double; }
+    double number() const { return kind == Kind::Int ? double(i) : kind == Kind::UInt ? double(u) : d; }
+    // The text form: text unchanged, integers in decimal, reals shortest with a fraction part,
+    // booleans "true"/"false", null "null", arrays and objects as JSON text.
+    std::string textForm() const;
+    const char* typeName() const;
+};
+
+class RecordMap {
+public:
+    void clear() { m_fields.clear(); }
+    // Replaces the value of `key` or adds it. `key` must outlive the map's use.
+    void set(std::string_view key, JsonField value);
+    // The value of `key`, or nullptr when absent. A null value counts as absent.
+    const JsonField* find(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // Adds every member of a JSON object (keys and values point into the document).
+    void addObject(simdjson::dom::object object);
+    std::size_t size() const { return m_fields.size(); }
+
+private:
+    std::vector<std::pair<std::string_view, JsonField>> m_fields;
+};
+
+// The failure of a builder: which key held what.
+struct TypeError {
+    QString message;
+};
+
+// Field rules shared by the builders. Each returns false and fills `error` on a type error.
+namespace field {
+// A JSON string, or `fallback` when absent; any other type is an error.
+bool text(const RecordMap& m, std::string_view key, const char* fallback, QString& out, TypeError& error);
+// A JSON string that must be present.
+bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error);
+// The text form; `absent` stands in when the key is absent or null ("null" when not given).
+QString textForm(const RecordMap& m, std::string_view key, const char* absent = "null");
+// A boolean, false when absent.
+bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error);
+// A number, 0 when absent.
+bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error);
+} // namespace field
+
+QString toQString(std::string_view utf8);
+
+} // namespace qiro

@@ -1,0 +1,44 @@
+#pragma once
+
+// A parsed JSON document shared by pointer: the detail answers and the guide answers are read
+// where they lie (simdjson DOM), with the record maps pointing into them.
+
+#include "store/frame_codec.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+// Bytes of a network answer with the padding a SIMD parser reads past the end.
+store::SharedBytes sharedBytes(QByteArray bytes);
+
+class JsonDoc {
+public:
+    // nullopt when the bytes are not valid JSON.
+    static std::optional<JsonDoc> parse(const store::SharedBytes& bytes);
+    static std::optional<JsonDoc> parse(const QByteArray& bytes);
+    static JsonDoc emptyObject();
+
+    simdjson::dom::element root() const { return m_root; }
+    bool isObject() const { return m_root.type() == simdjson::dom::element_type::OBJECT; }
+    bool isArray() const { return m_root.type() == simdjson::dom::element_type::ARRAY; }
+    bool isEmptyObject() const;
+    // A member of the root object, or nullopt (also when the root is not an object).
+    std::optional<simdjson::dom::element> member(std::string_view key) const;
+
+private:
+    std::shared_ptr<simdjson::dom::document> m_doc;
+    simdjson::dom::element m_root;
+};
+
+// Text helpers over simdjson values.
+QString jsonText(simdjson::dom::element e);           // a string's text, "" for any other type
+bool isNull(const std::optional<simdjson::dom::element>& e);
+
+} // namespace qiro

@@ -1,0 +1,46 @@
+#pragma once
+
+// Turning the Xtream server's list answers (or their cached copies) into records. These run on a
+// worker thread: they take bytes and plain mark sets, and return records that are handed to the
+// UI thread whole.
+
+#include "core/models/catalogue.h"
+#include "store/frame_codec.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace qiro {
+
+// Favourite, watched and continue-watching marks of one kind, read once per load.
+struct MarkSets {
+    QSet<QString> favorites;
+    QSet<QString> watched;
+    QHash<QString, double> progress; // continue-watching: key -> progress of its first element
+
+    static QSet<QString> toSet(const QStringList& list);
+    // "key-progress" elements: the first element of each key wins; the progress is the number
+    // after the last "-".
+    static QHash<QString, double> parseContinueList(const QString& text);
+};
+
+enum class DecodeStatus {
+    Ok,
+    EmptyArray,    // a valid, empty array
+    NotArray,      // not JSON, or not a JSON array
+    ElementError,  // a non-empty array with an element that cannot be built
+};
+
+template<class T>
+struct Decoded {
+    DecodeStatus status = DecodeStatus::NotArray;
+    QList<std::shared_ptr<T>> records;
+    QString error;
+};
+
+// `bytes` must carry the read padding of SharedBytes.
+Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes);
+Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks);
+Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks);
+
+} // namespace qiro

@@ -1,0 +1,332 @@
+#include "content_repository.h"
+
+#include "core/net/http_client.h"
+#include "core/net/json.h"
+#include "core/registry/session.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/clock.h"
+#include "core/util/text_keys.h"
+
+#include <QCoro/QCoroFuture>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace qiro {
+
+Q_LOGGING_CATEGORY(lcContent, "qiro.content")
+Q_LOGGING_CATEGORY(lcM3u, "qiro.m3u")
+
+namespace {
+
+constexpr auto kStampPattern = "yyyy-MM-dd HH";
+
+QString actionUrl(const QString& action)
+{
+    return session().xtreamApiUrl + QStringLiteral("&action=") + action;
+}
+
+} // namespace
+
+ContentRepository::ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util)
+    : m_storage(std::move(storage)), m_util(std::move(util)), m_http(std::make_unique<HttpClient>())
+{
+}
+
+ContentRepository::~ContentRepository() = default;
+
+QString ContentRepository::cacheKey(ContentsType kind, bool categories)
+{
+    switch (kind) {
+    case ContentsType::movie: return categories ? keys::savedMovieCategories : keys::savedMovies;
+    case ContentsType::series: return categories ? keys::savedSeriesCategories : keys::savedSeries;
+    case ContentsType::channel: return categories ? keys::savedChannelCategories : keys::savedChannels;
+    case ContentsType::m3u: return keys::savedM3uData;
+    default: return {};
+    }
+}
+
+ContentRepository::SavedData ContentRepository::getSavedData(ContentsType kind, bool categories)
+{
+    SavedData out;
+    out.key = cacheKey(kind, categories);
+    if (out.key.isEmpty())
+        return out;
+    const QDateTime now = clock::now();
+    const QString stamp = m_storage->getCoreData(keys::savedContentUpdateDate);
+    const store::SharedBytes stored = m_storage->getStringBytes(out.key);
+    const QString nowStamp = now.toString(QLatin1String(kStampPattern));
+    if (stamp.isEmpty()) {
+        m_storage->saveCoreData(keys::savedContentUpdateDate, nowStamp);
+        return out;
+    }
+    const QDateTime then = QDateTime::fromString(stamp, QLatin1String(kStampPattern));
+    if (!then.isValid()) {
+        out.state = SavedData::State::Unusable;
+        return out;
+    }
+    if (then.secsTo(now) / 3600 >= 24 || stored.size() == 0) {
+        m_storage->saveCoreData(keys::savedContentUpdateDate, nowStamp);
+        return out;
+    }
+    out.state = SavedData::State::Value;
+    out.value = stored;
+    return out;
+}
+
+SpecialTitles ContentRepository::specialTitles()
+{
+    SpecialTitles t;
+    t.continueWatching = UtilRepository::getText(text::continue_watching, t.continueWatching);
+    t.movies = UtilRepository::getText(text::movies, t.movies);
+    t.series = UtilRepository::getText(text::series, t.series);
+    t.favorites = UtilRepository::getText(text::favorites, t.favorites);
+    t.recentlyViewed = UtilRepository::getText(text::recently_viewed, t.recentlyViewed);
+    t.all = UtilRepository::getText(text::all, t.all);
+    return t;
+}
+
+void ContentRepository::addSpecialCategories(CategoryList& list, ContentsType kind)
+{
+    if (list.isEmpty())
+        return;
+    const SpecialTitles t = specialTitles();
+    CategoryList head;
+    if (kind == ContentsType::movie)
+        head << CategoryModel::make(QStringLiteral("continue-watching"), t.continueWatching);
+    else
+        head << CategoryModel::make(QStringLiteral("recent"), t.recentlyViewed);
+    head << CategoryModel::make(QStringLiteral("favorites"), t.favorites);
+    if (kind != ContentsType::channel)
+        head << CategoryModel::make(QStringLiteral("all"), t.all);
+    list = head + list;
+}
+
+MarkSets ContentRepository::marksOf(ContentsType kind, bool withProgress) const
+{
+    MarkSets m;
+    m.favorites = MarkSets::toSet(m_storage->getFavoriteContents(kind));
+    m.watched = MarkSets::toSet(m_storage->getWatchedContents(kind));
+    if (withProgress)
+        m.progress = MarkSets::parseContinueList(m_storage->getStringData(keys::continueWatchMovies));
+    return m;
+}
+
+template<class T, class Decode>
+QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType kind, bool categories, QString action, Decode decode)
+{
+    const SavedData cached = getSavedData(kind, categories);
+    if (cached.state == SavedData::State::Unusable)
+        co_return {};
+    Decoded<T> decoded;
+    if (cached.state == SavedData::State::Value) {
+        const store::SharedBytes bytes = cached.value;
+        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] { return decode(bytes); });
+        decoded = co_await work;
+        if (decoded.status == DecodeStatus::NotArray || decoded.status == DecodeStatus::ElementError) {
+            qCWarning(lcContent).noquote() << "cached" << cached.key << "is unusable:" << decoded.error;
+            co_return {};
+        }
+    }
+    if (cached.state == SavedData::State::Nothing || decoded.status == DecodeStatus::EmptyArray) {
+        const QString url = actionUrl(action);
+        auto request = m_http->get(url);
+        const HttpResponse response = co_await request;
+        if (!response.ok || !response.isJson) {
+            qCWarning(lcContent).noquote() << action << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
+            co_return {};
+        }
+        const store::SharedBytes bytes = sharedBytes(response.body);
+        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] { return decode(bytes); });
+        decoded = co_await work;
+        if (decoded.status == DecodeStatus::NotArray) {
+            qCWarning(lcContent).noquote() << action << "answered" << decoded.error;
+            co_return {};
+        }
+        if (decoded.status != DecodeStatus::EmptyArray)
+            m_storage->saveStringBytes(cached.key, bytes);
+        if (decoded.status == DecodeStatus::ElementError) {
+            qCWarning(lcContent).noquote() << action << decoded.error;
+            co_return {};
+        }
+    }
+    co_return decoded.records;
+}
+
+QCoro::Task<CategoryList> ContentRepository::getCategories(ContentsType kind)
+{
+    QString action;
+    switch (kind) {
+    case ContentsType::movie: action = QStringLiteral("get_vod_categories"); break;
+    case ContentsType::series: action = QStringLiteral("get_series_categories"); break;
+    case ContentsType::channel: action = QStringLiteral("get_live_categories"); break;
+    default: co_return {};
+    }
+    auto loading = loadList<CategoryModel>(kind, true, action, [](const store::SharedBytes& b) { return decodeCategories(b); });
+    CategoryList list = co_await loading;
+    addSpecialCategories(list, kind);
+    co_return list;
+}
+
+QCoro::Task<ContentList> ContentRepository::getContents(ContentsType kind)
+{
+    if (kind != ContentsType::movie && kind != ContentsType::series)
+        co_return {};
+    const MarkSets marks = marksOf(kind, kind == ContentsType::movie);
+    const QString action = kind == ContentsType::movie ? QStringLiteral("get_vod_streams") : QStringLiteral("get_series");
+    auto loading = loadList<ContentModel>(kind, false, action,
+                                          [marks, kind](const store::SharedBytes& b) { return decodeContents(b, kind, marks); });
+    co_return co_await loading;
+}
+
+QCoro::Task<ChannelList> ContentRepository::getChannels()
+{
+    const MarkSets marks = marksOf(ContentsType::channel, false);
+    auto loading = loadList<ChannelModel>(ContentsType::channel, false, QStringLiteral("get_live_streams"),
+                                          [marks](const store::SharedBytes& b) { return decodeChannels(b, marks); });
+    co_return co_await loading;
+}
+
+QCoro::Task<JsonDoc> ContentRepository::getDetails(ContentsType kind, QString id)
+{
+    const QString url = kind == ContentsType::movie ? actionUrl(QStringLiteral("get_vod_info&vod_id=") + id)
+                                                     : actionUrl(QStringLiteral("get_series_info&series_id=") + id);
+    auto request = m_http->get(url);
+    const HttpResponse response = co_await request;
+    if (!response.ok || !response.isJson)
+        co_return JsonDoc::emptyObject();
+    auto doc = JsonDoc::parse(response.body);
+    if (!doc || !doc->isObject())
+        co_return JsonDoc::emptyObject();
+    co_return *doc;
+}
+
+QCoro::Task<GuideResult> ContentRepository::getPrograms(QString streamId)
+{
+    auto request = m_http->get(actionUrl(QStringLiteral("get_simple_data_table&stream_id=") + streamId));
+    const HttpResponse response = co_await request;
+    GuideResult empty;
+    if (!response.ok || !response.isJson)
+        co_return empty;
+    const auto doc = JsonDoc::parse(response.body);
+    if (!doc || !doc->isObject())
+        co_return empty;
+    const auto listings = doc->member("epg_listings");
+    if (isNull(listings))
+        co_return empty;
+    if (listings->type() != simdjson::dom::element_type::ARRAY)
+        co_return empty;
+
+    // One pass: every listing becomes a record, and the first of today that contains "now" is current.
+    const QDateTime now = clock::now();
+    const qint64 nowSeconds = now.toMSecsSinceEpoch() * 1000 / 1000 / 1000;
+    const QDate today = now.date();
+    GuideResult result;
+    result.programs.emplace();
+    RecordMap map;
+    for (simdjson::dom::element item : listings->get_array().value_unsafe()) {
+        if (item.type() != simdjson::dom::element_type::OBJECT)
+            co_return empty;
+        map.clear();
+        map.addObject(item.get_object().value_unsafe());
+        auto built = ProgramModel::fromJson(map);
+        if (!built)
+            co_return empty;
+        bool ok = false;
+        const qint64 start = built.value->startTimestamp.toLongLong(&ok);
+        if (!ok)
+            co_return empty;
+        const QDateTime startAt = QDateTime::fromSecsSinceEpoch(start);
+        if (!startAt.isValid())
+            co_return empty;
+        result.programs->push_back(built.value);
+        if (!result.currentProgram && startAt.toLocalTime().date() == today) {
+            const qint64 stop = built.value->stopTimestamp.toLongLong(&ok);
+            if (!ok)
+                co_return empty;
+            if (start < nowSeconds && nowSeconds < stop)
+                result.currentProgram = built.value;
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString url)
+{
+    const SavedData cached = getSavedData(ContentsType::m3u, false);
+    if (cached.state == SavedData::State::Unusable)
+        co_return std::nullopt;
+    M3uMarks marks;
+    auto set = [this](ContentsType k, bool fav) {
+        return MarkSets::toSet(fav ? m_storage->getFavoriteContents(k) : m_storage->getWatchedContents(k));
+    };
+    marks.favoriteMovies = set(ContentsType::movie, true);
+    marks.watchedMovies = set(ContentsType::movie, false);
+    marks.favoriteSeries = set(ContentsType::series, true);
+    marks.watchedSeries = set(ContentsType::series, false);
+    marks.favoriteEpisods = set(ContentsType::episod, true);
+    marks.watchedEpisods = set(ContentsType::episod, false);
+    marks.favoriteChannels = set(ContentsType::channel, true);
+    marks.watchedChannels = set(ContentsType::channel, false);
+    const SpecialTitles titles = specialTitles();
+
+    struct Work {
+        std::optional<M3uParseResult> parsed;
+        store::SharedBytes toSave; // the playlist text as one JSON string, when freshly downloaded
+        QString error;
+    };
+
+    if (cached.state == SavedData::State::Value) {
+        const store::SharedBytes bytes = cached.value;
+        QFuture<Work> job = QtConcurrent::run([bytes, marks, titles] {
+            Work w;
+            simdjson::dom::parser parser;
+            auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+            if (root.error() || root.value_unsafe().type() != simdjson::dom::element_type::STRING) {
+                w.error = QStringLiteral("the cached playlist is not a JSON text");
+                return w;
+            }
+            const std::string_view text = root.value_unsafe().get_string().value_unsafe();
+            if (!text.empty())
+                w.parsed = parseM3u(text, marks, titles);
+            return w;
+        });
+        Work w = co_await job;
+        if (!w.error.isEmpty()) {
+            qCWarning(lcM3u).noquote() << w.error;
+            co_return std::nullopt;
+        }
+        if (w.parsed) {
+            for (const QString& line : std::as_const(w.parsed->diagnostics))
+                qCWarning(lcM3u).noquote() << line;
+            co_return std::move(w.parsed->lists);
+        }
+    }
+
+    auto request = m_http->get(url);
+    const HttpResponse response = co_await request;
+    if (!response.isText()) {
+        qCWarning(lcM3u).noquote() << "cannot load the playlist" << url << ":"
+                                   << (response.ok ? QStringLiteral("the answer is not text") : response.error);
+        co_return std::nullopt;
+    }
+    const QByteArray body = response.body;
+    QFuture<Work> job = QtConcurrent::run([body, marks, titles] {
+        Work w;
+        const std::string text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+        if (!text.empty())
+            w.toSave = store::SharedBytes::take(json::Json(text).dump(-1, ' ', false, json::Json::error_handler_t::replace));
+        w.parsed = parseM3u(text, marks, titles);
+        return w;
+    });
+    Work w = co_await job;
+    if (w.toSave)
+        m_storage->saveStringBytes(cached.key, w.toSave);
+    for (const QString& line : std::as_const(w.parsed->diagnostics))
+        qCWarning(lcM3u).noquote() << line;
+    co_return std::move(w.parsed->lists);
+}
+
+} // namespace qiro

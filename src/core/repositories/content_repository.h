@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/m3u/m3u_parser.h"
+#include "core/models/catalogue.h"
+#include "core/net/json_doc.h"
+#include "core/repositories/catalogue_decode.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class HttpClient;
+class StorageRepository;
+class UtilRepository;
+
+// The guide of one channel: every listing, and the one running now (the same record).
+struct GuideResult {
+    std::optional<ProgramList> programs;
+    std::shared_ptr<ProgramModel> currentProgram;
+};
+
+// Loads the catalogue of the selected playlist from its Xtream server or its M3U playlist, with
+// a copy of every list kept in the playlist store for a day.
+class ContentRepository {
+public:
+    ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util);
+    ~ContentRepository();
+
+    QCoro::Task<CategoryList> getCategories(ContentsType kind);
+    QCoro::Task<ContentList> getContents(ContentsType kind);
+    QCoro::Task<ChannelList> getChannels();
+    // The "get_vod_info" (movie) or "get_series_info" answer object; an empty object on failure.
+    QCoro::Task<JsonDoc> getDetails(ContentsType kind, QString id);
+    QCoro::Task<GuideResult> getPrograms(QString streamId);
+    // Downloads (or takes the cached copy of) an M3U playlist and parses it; nullopt when the
+    // playlist could not be had at all.
+    QCoro::Task<std::optional<CatalogueLists>> parseM3U(QString url);
+
+    struct SavedData {
+        enum class State { Nothing, Value, Unusable } state = State::Nothing;
+        store::SharedBytes value; // the JSON text under the key
+        QString key;
+    };
+    // The cache lookup with its one device-wide stamp.
+    SavedData getSavedData(ContentsType kind, bool categories);
+    static QString cacheKey(ContentsType kind, bool categories);
+
+    // The special categories at the head of a non-empty category list.
+    static void addSpecialCategories(CategoryList& list, ContentsType kind);
+    static SpecialTitles specialTitles();
+
+    HttpClient* http() const { return m_http.get(); }
+
+private:
+    template<class T, class Decode>
+    QCoro::Task<QList<std::shared_ptr<T>>> loadList(ContentsType kind, bool categories, QString action, Decode decode);
+    MarkSets marksOf(ContentsType kind, bool withProgress) const;
+
+    std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<UtilRepository> m_util;
+    std::unique_ptr<HttpClient> m_http;
+};
+
+} // namespace qiro

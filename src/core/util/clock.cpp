@@ -1,0 +1,23 @@
+#include "clock.h"
+
+namespace qiro::clock {
+
+namespace {
+std::function<QDateTime()>& source()
+{
+    static std::function<QDateTime()> s;
+    return s;
+}
+} // namespace
+
+QDateTime now()
+{
+    return source() ? source()() : QDateTime::currentDateTime();
+}
+
+void setSource(std::function<QDateTime()> s)
+{
+    source() = std::move(s);
+}
+
+} // namespace qiro::clock

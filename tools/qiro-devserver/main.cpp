@@ -1,0 +1,62 @@
+// qiro-devserver: a playlist service, an Xtream server, an M3U host and a media host on 127.0.0.1,
+// for the tests and for the demo.
+
+#include "server.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: qiro-devserver [--port N] [--channels N] [--movies N] [--series N] [--user U] [--password P]\n"
+                 "                      [--exp-date unlimited|year|SECONDS] [--xtream-dir DIR] [--media-dir DIR]\n"
+                 "  --port 0 (the default) takes any free port; the address is printed at start.\n");
+    return 64;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    devserver::Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "qiro-devserver: %s needs a value\n", a.c_str());
+                std::exit(64);
+            }
+            return argv[++i];
+        };
+        try {
+            if (a == "--port")
+                o.port = std::stoi(next());
+            else if (a == "--channels")
+                o.size.channels = std::stoi(next());
+            else if (a == "--movies")
+                o.size.movies = std::stoi(next());
+            else if (a == "--series")
+                o.size.series = std::stoi(next());
+            else if (a == "--user")
+                o.user = next();
+            else if (a == "--password")
+                o.password = next();
+            else if (a == "--exp-date")
+                o.expDate = next();
+            else if (a == "--xtream-dir")
+                o.xtreamDir = next();
+            else if (a == "--media-dir")
+                o.mediaDir = next();
+            else
+                return usage();
+        } catch (const std::exception&) {
+            return usage();
+        }
+    }
+    devserver::Server server(o);
+    return server.run();
+}

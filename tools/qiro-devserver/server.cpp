@@ -1,0 +1,319 @@
+#include "server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace devserver {
+
+namespace {
+
+long long nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void json(httplib::Response& res, const Json& value, int status = 200)
+{
+    res.status = status;
+    res.set_content(value.dump(), "application/json");
+}
+
+} // namespace
+
+Server::Server(Options options) : m_options(std::move(options)) { }
+
+std::string Server::baseUrl() const
+{
+    return "http://" + m_options.host + ":" + std::to_string(m_port);
+}
+
+int Server::run()
+{
+    m_server.set_keep_alive_max_count(100);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    m_server.Get(".*", handler);
+    m_server.Post(".*", handler);
+    m_server.set_payload_max_length(64 * 1024 * 1024);
+    if (m_options.port == 0) {
+        m_port = m_server.bind_to_any_port(m_options.host);
+    } else {
+        m_port = m_server.bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
+    }
+    if (m_port <= 0) {
+        std::fprintf(stderr, "qiro-devserver: cannot listen on %s:%d\n", m_options.host.c_str(), m_options.port);
+        return 1;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_catalogue = Catalogue::generate(m_options.size, baseUrl());
+    }
+    std::printf("qiro-devserver listening on %s\n", baseUrl().c_str());
+    std::fflush(stdout);
+    return m_server.listen_after_bind() ? 0 : 1;
+}
+
+std::optional<Fault> Server::takeFault(const std::string& path, const std::string& action)
+{
+    std::lock_guard lock(m_mutex);
+    for (const std::string& key : {path + "|" + action, path + "|"}) {
+        auto it = m_faults.find(key);
+        if (it == m_faults.end())
+            continue;
+        Fault f = it->second;
+        if (it->second.times > 0 && --it->second.times == 0)
+            m_faults.erase(it);
+        return f;
+    }
+    return std::nullopt;
+}
+
+std::optional<Canned> Server::takeCanned(const std::string& path, const std::string& action)
+{
+    std::lock_guard lock(m_mutex);
+    for (const std::string& key : {path + "|" + action, path + "|"}) {
+        auto it = m_canned.find(key);
+        if (it == m_canned.end())
+            continue;
+        Canned c = it->second;
+        if (it->second.times > 0 && --it->second.times == 0)
+            m_canned.erase(it);
+        return c;
+    }
+    return std::nullopt;
+}
+
+bool Server::handleControl(const httplib::Request& req, httplib::Response& res)
+{
+    if (req.path.rfind("/__control/", 0) != 0)
+        return false;
+    const std::string what = req.path.substr(11);
+    std::lock_guard lock(m_mutex);
+    if (what == "reset") {
+        m_faults.clear();
+        m_canned.clear();
+        m_requests.clear();
+        json(res, Json {{"ok", true}});
+    } else if (what == "requests") {
+        json(res, Json(m_requests));
+    } else if (what == "fault" || what == "answer") {
+        const Json body = Json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("path")) {
+            json(res, Json {{"error", "expected {\"path\":..., ...}"}}, 400);
+            return true;
+        }
+        const std::string key = body["path"].get<std::string>() + "|" + body.value("action", "");
+        if (what == "fault") {
+            m_faults[key] = Fault {body.value("mode", "http500"), body.value("delayMs", 0), body.value("times", -1)};
+        } else {
+            m_canned[key] = Canned {body.value("status", 200), body.value("contentType", "application/json"),
+                                    body.value("body", ""), body.value("times", -1)};
+        }
+        json(res, Json {{"ok", true}});
+    } else {
+        json(res, Json {{"error", "unknown control"}}, 404);
+    }
+    return true;
+}
+
+void Server::handle(const httplib::Request& req, httplib::Response& res)
+{
+    if (handleControl(req, res))
+        return;
+    const std::string action = req.get_param_value("action");
+    {
+        std::lock_guard lock(m_mutex);
+        std::string line = req.method + " " + req.path;
+        std::string query;
+        for (const auto& [k, v] : req.params)
+            query += (query.empty() ? "?" : "&") + k + "=" + v;
+        m_requests.push_back(line + query);
+    }
+
+    bool wrongType = false;
+    if (auto fault = takeFault(req.path, action)) {
+        if (fault->mode == "slow") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 3000));
+        } else if (fault->mode == "http500") {
+            res.status = 500;
+            res.set_content("Internal Server Error", "text/plain");
+            return;
+        } else if (fault->mode == "down") {
+            res.status = 503;
+            res.set_header("Connection", "close");
+            res.set_content("", "text/plain");
+            return;
+        } else if (fault->mode == "garbage") {
+            std::mt19937 rng(42);
+            std::string junk(512, '\0');
+            for (char& c : junk)
+                c = static_cast<char>(rng() & 0xff);
+            res.set_content(junk, "application/json");
+            return;
+        } else if (fault->mode == "empty") {
+            res.set_content("[]", "application/json");
+            return;
+        } else if (fault->mode == "wrongtype") {
+            wrongType = true;
+        }
+    }
+    if (auto canned = takeCanned(req.path, action)) {
+        res.status = canned->status;
+        res.set_content(canned->body, wrongType ? "text/html" : canned->contentType);
+        return;
+    }
+
+    if (req.path == "/player_api.php") {
+        handleXtream(req, res, action);
+    } else if (req.path == "/get.php" || req.path == "/playlist.m3u") {
+        std::lock_guard lock(m_mutex);
+        res.set_content(m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
+    } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
+        handleMedia(req, res);
+    } else {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+    }
+    if (wrongType)
+        res.set_header("Content-Type", "text/html");
+}
+
+Json Server::loginAnswer() const
+{
+    Json exp;
+    if (m_options.expDate == "unlimited")
+        exp = nullptr;
+    else if (m_options.expDate == "year")
+        exp = std::to_string(nowSeconds() + 365LL * 24 * 3600);
+    else
+        exp = m_options.expDate;
+    return Json {{"user_info",
+                  {{"username", m_options.user},
+                   {"password", m_options.password},
+                   {"message", "Welcome to the Qiro demo service"},
+                   {"auth", 1},
+                   {"status", "Active"},
+                   {"exp_date", exp},
+                   {"is_trial", "0"},
+                   {"active_cons", "0"},
+                   {"created_at", "1700000000"},
+                   {"max_connections", "1"},
+                   {"allowed_output_formats", Json::array({"m3u8", "ts"})}}},
+                 {"server_info",
+                  {{"url", m_options.host},
+                   {"port", std::to_string(m_port)},
+                   {"https_port", ""},
+                   {"server_protocol", "http"},
+                   {"rtmp_port", ""},
+                   {"timezone", "UTC"},
+                   {"timestamp_now", nowSeconds()},
+                   {"time_now", ""}}}};
+}
+
+void Server::handleXtream(const httplib::Request& req, httplib::Response& res, const std::string& action)
+{
+    if (req.get_param_value("username") != m_options.user || req.get_param_value("password") != m_options.password) {
+        json(res, Json {{"user_info", {{"auth", 0}}}});
+        return;
+    }
+    if (!m_options.xtreamDir.empty()) {
+        // A folder of captured answers: action.json, and auth.json (or player_api_login.json) for the login.
+        std::vector<std::string> names;
+        if (action.empty())
+            names = {"auth.json", "player_api_login.json"};
+        else
+            names = {action + ".json"};
+        for (const auto& n : names) {
+            if (auto body = readFile(m_options.xtreamDir + "/" + n)) {
+                res.set_content(*body, "application/json");
+                return;
+            }
+        }
+        json(res, Json::array());
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    const Catalogue& c = *m_catalogue;
+    auto cachedList = [&](const std::string& key, const Json& value) {
+        auto it = m_answerCache.find(key);
+        if (it == m_answerCache.end())
+            it = m_answerCache.emplace(key, value.dump()).first;
+        res.set_content(it->second, "application/json");
+    };
+    auto intParam = [&](const char* name) {
+        try {
+            return std::stoi(req.get_param_value(name));
+        } catch (...) {
+            return -1;
+        }
+    };
+    if (action.empty())
+        json(res, loginAnswer());
+    else if (action == "get_live_categories")
+        cachedList(action, c.liveCategories);
+    else if (action == "get_vod_categories")
+        cachedList(action, c.vodCategories);
+    else if (action == "get_series_categories")
+        cachedList(action, c.seriesCategories);
+    else if (action == "get_live_streams")
+        cachedList(action, c.liveStreams);
+    else if (action == "get_vod_streams")
+        cachedList(action, c.vodStreams);
+    else if (action == "get_series")
+        cachedList(action, c.seriesList);
+    else if (action == "get_vod_info")
+        json(res, c.vodInfo(intParam("vod_id"), baseUrl()));
+    else if (action == "get_series_info")
+        json(res, c.seriesInfo(intParam("series_id"), baseUrl()));
+    else if (action == "get_simple_data_table")
+        json(res, c.guide(intParam("stream_id"), nowSeconds()));
+    else
+        json(res, Json::array());
+}
+
+void Server::handleMedia(const httplib::Request& req, httplib::Response& res)
+{
+    // /kind/user/password/id.ext: every id plays one of the prepared clips.
+    const std::string& p = req.path;
+    const auto slash = p.rfind('/');
+    const auto dot = p.rfind('.');
+    if (m_options.mediaDir.empty() || slash == std::string::npos || dot == std::string::npos || dot < slash) {
+        res.status = 404;
+        return;
+    }
+    const std::string kind = p.substr(1, p.find('/', 1) - 1);
+    const std::string ext = p.substr(dot + 1);
+    long long id = 0;
+    try {
+        id = std::stoll(p.substr(slash + 1, dot - slash - 1));
+    } catch (...) {
+        res.status = 404;
+        return;
+    }
+    const std::string container = ext == "ts" || ext == "m3u8" ? "ts" : ext == "mkv" ? "mkv" : "mp4";
+    std::vector<std::string> candidates = {m_options.mediaDir + "/" + kind + "-" + std::to_string(id) + "." + container,
+                                           m_options.mediaDir + "/" + kind + "-" + std::to_string(id % 4) + "." + container,
+                                           m_options.mediaDir + "/" + kind + "-0." + container};
+    for (const auto& path : candidates) {
+        if (auto body = readFile(path)) {
+            res.set_content(std::move(*body), container == "ts" ? "video/mp2t" : container == "mkv" ? "video/x-matroska" : "video/mp4");
+            return;
+        }
+    }
+    res.status = 404;
+}
+
+} // namespace devserver

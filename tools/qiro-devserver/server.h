@@ -1,0 +1,67 @@
+#pragma once
+
+#include "catalogue.h"
+
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct Options {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    CatalogueSize size;
+    std::string user = "demo";
+    std::string password = "demo";
+    std::string expDate = "unlimited"; // "unlimited" (null), "year" (a year from now) or Unix seconds
+    std::string xtreamDir;             // answer from the files of a folder instead of the catalogue
+    std::string mediaDir;              // clips for the stream URLs
+};
+
+// A switch that changes what one path (and, for the Xtream API, one action) answers.
+struct Fault {
+    std::string mode;  // http500, garbage, wrongtype, slow, down, empty
+    int delayMs = 0;
+    int times = -1;    // how many requests it affects; -1 for all
+};
+
+struct Canned {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    int times = -1;
+};
+
+class Server {
+public:
+    explicit Server(Options options);
+    // Binds, prints the address, and serves until stopped.
+    int run();
+
+private:
+    void handle(const httplib::Request& req, httplib::Response& res);
+    bool handleControl(const httplib::Request& req, httplib::Response& res);
+    void handleXtream(const httplib::Request& req, httplib::Response& res, const std::string& action);
+    void handleMedia(const httplib::Request& req, httplib::Response& res);
+    std::optional<Fault> takeFault(const std::string& path, const std::string& action);
+    std::optional<Canned> takeCanned(const std::string& path, const std::string& action);
+    std::string baseUrl() const;
+    Json loginAnswer() const;
+
+    Options m_options;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::mutex m_mutex;
+    std::optional<Catalogue> m_catalogue;
+    std::map<std::string, std::string> m_answerCache; // generated list answers
+    std::map<std::string, Fault> m_faults;            // "path|action"
+    std::map<std::string, Canned> m_canned;
+    std::vector<std::string> m_requests;
+};
+
+} // namespace devserver
