@@ -136,11 +136,7 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     const std::string action = req.get_param_value("action");
     {
         std::lock_guard lock(m_mutex);
-        std::string line = req.method + " " + req.path;
-        std::string query;
-        for (const auto& [k, v] : req.params)
-            query += (query.empty() ? "?" : "&") + k + "=" + v;
-        m_requests.push_back(line + query);
+        m_requests.push_back(req.method + " " + req.target);
     }
 
     bool wrongType = false;

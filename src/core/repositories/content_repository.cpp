@@ -207,50 +207,56 @@ QCoro::Task<GuideResult> ContentRepository::getPrograms(QString streamId)
 {
     auto request = m_http->get(actionUrl(QStringLiteral("get_simple_data_table&stream_id=") + streamId));
     const HttpResponse response = co_await request;
-    GuideResult empty;
     if (!response.ok || !response.isJson)
-        co_return empty;
-    const auto doc = JsonDoc::parse(response.body);
+        co_return GuideResult {};
+    co_return parseGuide(response.body, clock::now());
+}
+
+GuideResult ContentRepository::parseGuide(const QByteArray& body, const QDateTime& now)
+{
+    const GuideResult empty;
+    const auto doc = JsonDoc::parse(body);
     if (!doc || !doc->isObject())
-        co_return empty;
+        return empty;
     const auto listings = doc->member("epg_listings");
     if (isNull(listings))
-        co_return empty;
+        return empty;
     if (listings->type() != simdjson::dom::element_type::ARRAY)
-        co_return empty;
+        return empty;
 
     // One pass: every listing becomes a record, and the first of today that contains "now" is current.
-    const QDateTime now = clock::now();
     const qint64 nowSeconds = now.toMSecsSinceEpoch() * 1000 / 1000 / 1000;
     const QDate today = now.date();
     GuideResult result;
     result.programs.emplace();
     RecordMap map;
-    for (simdjson::dom::element item : listings->get_array().value_unsafe()) {
+    // (value_unsafe() of a temporary result returns a reference into it: keep the array in a variable.)
+    const simdjson::dom::array items = listings->get_array().value_unsafe();
+    for (simdjson::dom::element item : items) {
         if (item.type() != simdjson::dom::element_type::OBJECT)
-            co_return empty;
+            return empty;
         map.clear();
         map.addObject(item.get_object().value_unsafe());
         auto built = ProgramModel::fromJson(map);
         if (!built)
-            co_return empty;
+            return empty;
         bool ok = false;
         const qint64 start = built.value->startTimestamp.toLongLong(&ok);
         if (!ok)
-            co_return empty;
+            return empty;
         const QDateTime startAt = QDateTime::fromSecsSinceEpoch(start);
         if (!startAt.isValid())
-            co_return empty;
+            return empty;
         result.programs->push_back(built.value);
         if (!result.currentProgram && startAt.toLocalTime().date() == today) {
             const qint64 stop = built.value->stopTimestamp.toLongLong(&ok);
             if (!ok)
-                co_return empty;
+                return empty;
             if (start < nowSeconds && nowSeconds < stop)
                 result.currentProgram = built.value;
         }
     }
-    co_return result;
+    return result;
 }
 
 QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString url)

@@ -35,6 +35,8 @@ public:
     // The "get_vod_info" (movie) or "get_series_info" answer object; an empty object on failure.
     QCoro::Task<JsonDoc> getDetails(ContentsType kind, QString id);
     QCoro::Task<GuideResult> getPrograms(QString streamId);
+    // The guide answer read in one pass, with "now" taken once.
+    static GuideResult parseGuide(const QByteArray& body, const QDateTime& now);
     // Downloads (or takes the cached copy of) an M3U playlist and parses it; nullopt when the
     // playlist could not be had at all.
     QCoro::Task<std::optional<CatalogueLists>> parseM3U(QString url);

@@ -1,0 +1,209 @@
+#include "core/m3u/m3u_parser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace qiro;
+
+namespace {
+
+M3uParseResult parse(const QByteArray& text, const M3uMarks& marks = {})
+{
+    const std::string utf8 = decodePlaylistText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    return parseM3u(utf8, marks, SpecialTitles {});
+}
+
+QStringList ids(const CategoryList& list)
+{
+    QStringList out;
+    for (const auto& c : list)
+        out << c->id;
+    return out;
+}
+
+const QByteArray kWorked = "#EXTM3U\n"
+                           "#EXTINF:-1 tvg-name=\"News One\" tvg-logo=\"L1\" group-title=\"News\",News One\n"
+                           "http://host/live/1.ts\n"
+                           "#EXTINF:-1 tvg-name=\"Big Film\" group-title=\"Action,Drama\",Big Film\n"
+                           "http://host/movie/u/p/2.mp4\n"
+                           "#EXTINF:-1 tvg-name=\"Dark Hills S02 E05\" group-title=\"Drama\",Dark Hills S02 E05\n"
+                           "http://host/series/u/p/3.mp4\n"
+                           "#EXTINF:-1 tvg-name=\"Dark Hills S02 E06\" group-title=\"Drama\",Dark Hills S02 E06\n"
+                           "http://host/series/u/p/4.mp4\n";
+
+} // namespace
+
+class TestM3u : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample()
+    {
+        M3uMarks marks;
+        marks.favoriteMovies = {"1"};
+        marks.watchedEpisods = {"DarkHills-3"};
+        const auto r = parse(kWorked, marks);
+        QVERIFY(r.diagnostics.isEmpty());
+        const auto& l = r.lists;
+        QCOMPARE(l.channels.size(), 1);
+        QCOMPARE(l.channels[0]->id, QString("0"));
+        QCOMPARE(l.channels[0]->title, QString("News One"));
+        QCOMPARE(l.channels[0]->icon, QString("L1"));
+        QCOMPARE(l.channels[0]->categoryId, QString("News"));
+        QCOMPARE(l.channels[0]->extension, QString("ts"));
+        QCOMPARE(ids(l.channelCategories), QStringList({"recent", "favorites", "News"}));
+
+        QCOMPARE(l.movies.size(), 1);
+        QCOMPARE(l.movies[0]->id, QString("1"));
+        QCOMPARE(l.movies[0]->categoryId, QString("Action,Drama"));
+        QVERIFY(l.movies[0]->liked);
+        QCOMPARE(ids(l.movieCategories), QStringList({"continue-watching", "favorites", "Action,Drama"}));
+        QCOMPARE(l.movieCategories[0]->title, QString("Continue Watching Movies"));
+
+        QCOMPARE(l.series.size(), 1);
+        const auto& s = l.series[0];
+        QCOMPARE(s->id, QString("DarkHills"));
+        QCOMPARE(s->title, QString("Dark Hills "));
+        QCOMPARE(s->rating, QString("0.0"));
+        QCOMPARE(s->addedAt, QString("0"));
+        QCOMPARE(s->seasons->size(), 1);
+        QCOMPARE(s->seasons->at(0)->title, QString("Season 2"));
+        QCOMPARE(s->seasons->at(0)->number, QString("2"));
+        QCOMPARE(s->episods->size(), 2);
+        QCOMPARE(s->episods->at(0)->id, QString("2"));
+        QCOMPARE(s->episods->at(1)->id, QString("3"));
+        QCOMPARE(s->episods->at(0)->title, QString("Dark Hills S02 E05"));
+        QCOMPARE(s->episods->at(0)->season, QString("2"));
+        QVERIFY(!s->episods->at(0)->watched);
+        QVERIFY(s->episods->at(1)->watched);
+        QCOMPARE(ids(l.seriesCategories), QStringList({"recent", "favorites", "Drama"}));
+        QCOMPARE(l.seriesCategories[0]->title, QString("Recently Viewed Series"));
+    }
+
+    void withoutTvgNothingIsRead()
+    {
+        const auto r = parse("#EXTM3U\n#EXTINF:-1,News\nhttp://host/1.ts\n");
+        QVERIFY(r.lists.channels.isEmpty());
+        QVERIFY(r.lists.channelCategories.isEmpty());
+    }
+
+    // Entries as real playlists write them: any duration, options between the line and the URL,
+    // https, CRLF, names only at the end of the line, commas inside quoted attributes.
+    void realWorldEntries()
+    {
+        const QByteArray text = "#EXTM3U x-tvg-url=\"http://e/g.xml\"\r\n"
+                                "#EXTINF:0 tvg-id=\"a\" group-title=\"G\",Zero\r\n"
+                                "https://host/zero.m3u8\r\n"
+                                "  #EXTINF: -1 tvg-id=\"b\" user-agent=\"Mozilla/5.0 (KHTML,like Gecko)\",Quoted, Name (720p)\r\n"
+                                "#EXTVLCOPT:http-user-agent=Mozilla\r\n"
+                                "\r\n"
+                                "  http://host/b.m3u8  \r\n"
+                                "#EXTINF:300 tvg-id=\"c\" tvg-name=\"\",Three Hundred\n"
+                                "rtmp://host/live\n"
+                                "#EXTINF:-1 tvg-id=\"d\",No URL\n"
+                                "#EXTINF:-1 tvg-id=\"e\" tvg-logo=\"http://l/e.png\",Ten\n"
+                                "http://vodhost.example/e.ts\n";
+        const auto r = parse(text);
+        const auto& l = r.lists;
+        QCOMPARE(l.channels.size(), 2);
+        QCOMPARE(l.channels[0]->id, QString("0"));
+        QCOMPARE(l.channels[0]->title, QString("Zero"));
+        QCOMPARE(l.channels[0]->m3uUrl, QString("https://host/zero.m3u8"));
+        QCOMPARE(l.channels[0]->categoryId, QString("G"));
+        QCOMPARE(l.channels[1]->title, QString("Name (720p)"));
+        QCOMPARE(l.channels[1]->m3uUrl, QString("http://host/b.m3u8"));
+        QCOMPARE(l.channels[1]->categoryId, QString("Uncategorized"));
+        // "vod" anywhere in the URL (the host here) makes a movie; ids count skipped entries too.
+        QCOMPARE(l.movies.size(), 1);
+        QCOMPARE(l.movies[0]->id, QString("4"));
+        QCOMPARE(l.movies[0]->title, QString("Ten"));
+        QCOMPARE(r.diagnostics.size(), 1);
+        QVERIFY2(r.diagnostics[0].startsWith("parsing m3u error 3, "), qPrintable(r.diagnostics[0]));
+        QCOMPARE(ids(l.channelCategories), QStringList({"recent", "favorites", "G", "Uncategorized"}));
+    }
+
+    void seasonsAndGrouping()
+    {
+        const QByteArray text = "#EXTM3U\n"
+                                "#EXTINF:-1 tvg-name=\"Foo S01 E01\" group-title=\"A\",x\nhttp://h/series/1.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Foo S10 E01\" group-title=\"A\",x\nhttp://h/series/2.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Bar-Baz S00 E01\" group-title=\"B,C\",x\nhttp://h/series/3.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Foo S10 E02\" group-title=\"A\",x\nhttp://h/series/4.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"No Tag\" group-title=\"A\",x\nhttp://h/series/5.mp4\n";
+        const auto r = parse(text);
+        const auto& s = r.lists.series;
+        QCOMPARE(s.size(), 3); // Foo, BarBaz, Foo again: only neighbours group
+        QCOMPARE(s[0]->id, QString("Foo"));
+        QCOMPARE(s[0]->seasons->size(), 2);
+        QCOMPARE(s[0]->seasons->at(0)->title, QString("Season 1"));
+        QCOMPARE(s[0]->seasons->at(0)->number, QString("1"));
+        QCOMPARE(s[0]->seasons->at(1)->title, QString("Season 10"));
+        QCOMPARE(s[0]->seasons->at(1)->number, QString("10"));
+        QCOMPARE(s[1]->id, QString("BarBaz"));
+        QCOMPARE(s[1]->seasons->at(0)->title, QString("Season "));
+        QCOMPARE(s[2]->id, QString("Foo"));
+        QCOMPARE(s[2]->episods->size(), 1); // the last series has its episodes too
+        QCOMPARE(r.diagnostics.size(), 1);
+        QCOMPARE(ids(r.lists.seriesCategories), QStringList({"recent", "favorites", "A", "B"}));
+    }
+
+    void encodings()
+    {
+        QByteArray bom = "\xEF\xBB\xBF" + kWorked;
+        QCOMPARE(parse(bom).lists.channels.size(), 1);
+
+        QString text = QString::fromUtf8(kWorked).replace("News One\"", "Nouvelles \u00e9t\u00e9\"");
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        auto r = parse(utf16);
+        QCOMPARE(r.lists.channels.size(), 1);
+        QCOMPARE(r.lists.channels[0]->title, QString("Nouvelles \u00e9t\u00e9"));
+
+        QByteArray broken = kWorked;
+        broken.replace("News One\"", "News \xC3\x28One\"");
+        r = parse(broken);
+        QCOMPARE(r.lists.channels.size(), 1);
+        QVERIFY(r.lists.channels[0]->title.contains(QChar(0xFFFD)));
+    }
+
+    void everyCorpusPlaylist()
+    {
+        const QDir root(QIRO_CORPUS_DIR "/m3u");
+        QStringList files;
+        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& f : QDir(root.filePath(sub)).entryList({"*.m3u", "*.m3u8"}))
+                files << root.filePath(sub + "/" + f);
+        QVERIFY(files.size() >= 17);
+        for (const QString& path : files) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const auto r = parse(f.readAll());
+            QVERIFY2(r.entries > 0, qPrintable(path));
+            const int read = r.lists.channels.size() + r.lists.movies.size();
+            QVERIFY2(read > 0, qPrintable(path));
+            for (const auto& c : r.lists.channels)
+                QVERIFY2(c->m3uUrl.contains("http:") || c->m3uUrl.contains("https:"), qPrintable(path + ": " + c->m3uUrl));
+        }
+    }
+
+    void hugePlaylistKeepsHttpsAndNames()
+    {
+        QFile f(QIRO_CORPUS_DIR "/m3u/huge/iptv-org-5-snapshots-huge.m3u");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto r = parse(f.readAll());
+        QCOMPARE(r.entries, 54172);
+        int https = 0, unknown = 0;
+        for (const auto& c : r.lists.channels) {
+            https += c->m3uUrl.startsWith("https:");
+            unknown += c->title == "Unknown";
+        }
+        for (const auto& m : r.lists.movies)
+            unknown += m->title == "Unknown";
+        QVERIFY2(https > 10000, qPrintable(QString::number(https)));
+        QVERIFY2(unknown < 20, qPrintable(QString::number(unknown)));
+        QVERIFY(r.lists.channels.size() + r.lists.movies.size() > 45000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestM3u)
+#include "tst_m3u.moc"

@@ -1,0 +1,170 @@
+#include "core/models/catalogue.h"
+#include "core/repositories/catalogue_decode.h"
+
+#include <QTest>
+
+using namespace qiro;
+
+namespace {
+
+// A record map over a JSON object text; the parser keeps the document alive for the test.
+struct Map {
+    simdjson::dom::parser parser;
+    RecordMap map;
+    explicit Map(const char* json)
+    {
+        auto doc = parser.parse(std::string_view(json));
+        map.addObject(doc.value().get_object().value());
+    }
+};
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void textForm_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("integer") << R"({"id":"1","title":7})" << "7";
+        QTest::newRow("real whole") << R"({"id":"1","title":7.0})" << "7.0";
+        QTest::newRow("real") << R"({"id":"1","title":7.5})" << "7.5";
+        QTest::newRow("boolean") << R"({"id":"1","title":true})" << "true";
+        QTest::newRow("text") << R"({"id":"1","title":"News"})" << "News";
+        QTest::newRow("empty text") << R"({"id":"1","title":""})" << "Unknown";
+        QTest::newRow("null") << R"({"id":"1","title":null})" << "Unknown";
+        QTest::newRow("absent") << R"({"id":"1"})" << "Unknown";
+        QTest::newRow("large integer") << R"({"id":"1","title":18446744073709551615})" << "18446744073709551615";
+    }
+    void textForm()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, title);
+        Map m(json.toUtf8().constData());
+        auto c = CategoryModel::fromJson(m.map);
+        QVERIFY(c);
+        QCOMPARE(c.value->title, title);
+    }
+
+    void channelRules()
+    {
+        Map a(R"({"stream_id":42,"name":"","tv_archive":1})");
+        auto c = ChannelModel::fromJson(a.map);
+        QVERIFY(c);
+        QCOMPARE(c.value->id, QString("42"));
+        QCOMPARE(c.value->title, QString("Unknown"));
+        QCOMPARE(c.value->extension, QString("ts"));
+        QVERIFY(c.value->tvArchive);
+        QVERIFY(!c.value->programs);
+
+        Map b(R"({"name":"X","tv_archive":"1"})");
+        c = ChannelModel::fromJson(b.map);
+        QCOMPARE(c.value->id, QString("null"));
+        QVERIFY(!c.value->tvArchive);
+        Map d(R"({"name":"X","tv_archive":1.0})");
+        QVERIFY(ChannelModel::fromJson(d.map).value->tvArchive);
+    }
+
+    void contentAndEpisodeDefaults()
+    {
+        Map movie(R"({"id":"5","category_id":"1","title":"A","added":""})");
+        auto m = ContentModel::fromJson(movie.map);
+        QVERIFY(m);
+        QCOMPARE(m.value->extension, QString());
+        QCOMPARE(m.value->addedAt, QString("0"));
+        QCOMPARE(m.value->rating, QString("0.0"));
+        QCOMPARE(m.value->progress, 0.0);
+
+        Map ep(R"({"id":"9","series_id":77,"added":""})");
+        auto e = EpisodModel::fromJson(ep.map);
+        QVERIFY(e);
+        QCOMPARE(e.value->extension, QString("mp4"));
+        QCOMPARE(e.value->addedAt, QString());
+        QCOMPARE(e.value->season, QString("1"));
+        QCOMPARE(e.value->seriesId, QString("77"));
+        QCOMPARE(e.value->title, QString("Unknown"));
+        Map ep3(R"({"id":"9","season":3,"title":""})");
+        e = EpisodModel::fromJson(ep3.map);
+        QCOMPARE(e.value->season, QString("3"));
+        QCOMPARE(e.value->title, QString()); // an empty text stays empty
+
+        Map season(R"({"season_number":2})");
+        auto s = SeasonModel::fromJson(season.map);
+        QCOMPARE(s.value->number, QString("2"));
+        QCOMPARE(s.value->title, QString("Unknown"));
+        Map noNumber(R"({"name":""})");
+        QCOMPARE(SeasonModel::fromJson(noNumber.map).value->number, QString("null"));
+    }
+
+    void typeErrors_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("category id number") << "category" << R"({"id":5})";
+        QTest::newRow("category id absent") << "category" << R"({"title":"x"})";
+        QTest::newRow("movie liked text") << "content" << R"({"id":"1","category_id":"1","liked":"true"})";
+        QTest::newRow("movie progress text") << "content" << R"({"id":"1","category_id":"1","progress":"0.5"})";
+        QTest::newRow("movie icon number") << "content" << R"({"id":"1","category_id":"1","icon":3})";
+        QTest::newRow("movie category absent") << "content" << R"({"id":"1"})";
+        QTest::newRow("channel icon number") << "channel" << R"({"stream_id":1,"stream_icon":5})";
+        QTest::newRow("episode id number") << "episod" << R"({"id":5})";
+        QTest::newRow("program id number") << "program" << R"({"id":1,"start_timestamp":"1","stop_timestamp":"2"})";
+        QTest::newRow("program channel number") << "program" << R"({"id":"1","channel_id":3,"start_timestamp":"1","stop_timestamp":"2"})";
+        QTest::newRow("program start number") << "program" << R"({"id":"1","start_timestamp":1,"stop_timestamp":"2"})";
+    }
+    void typeErrors()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, json);
+        Map m(json.toUtf8().constData());
+        bool built = true;
+        if (kind == "category")
+            built = bool(CategoryModel::fromJson(m.map));
+        else if (kind == "content")
+            built = bool(ContentModel::fromJson(m.map));
+        else if (kind == "channel")
+            built = bool(ChannelModel::fromJson(m.map));
+        else if (kind == "episod")
+            built = bool(EpisodModel::fromJson(m.map));
+        else
+            built = bool(ProgramModel::fromJson(m.map));
+        QVERIFY(!built);
+    }
+
+    void programArchiveAndTitle_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("number 1") << "1" << true;
+        QTest::newRow("text 1") << "\"1\"" << true;
+        QTest::newRow("number 0") << "0" << false;
+        QTest::newRow("text 0") << "\"0\"" << false;
+        QTest::newRow("text true") << "\"true\"" << false;
+        QTest::newRow("null") << "null" << false;
+        QTest::newRow("real 1.0") << "1.0" << false;
+    }
+    void programArchiveAndTitle()
+    {
+        QFETCH(QString, archive);
+        QFETCH(bool, expected);
+        const QByteArray json = R"({"id":"1","start_timestamp":"1","stop_timestamp":"2","has_archive":)" + archive.toUtf8() + "}";
+        Map m(json.constData());
+        auto p = ProgramModel::fromJson(m.map);
+        QVERIFY(p);
+        QCOMPARE(p.value->hasArchive, expected);
+        QVERIFY(!p.value->hasTitle);
+    }
+
+    void continueWatchingProgress()
+    {
+        const auto progress = MarkSets::parseContinueList("123-0.45,77:901-0.42,123-0.99,bad");
+        QCOMPARE(progress.value("123"), 0.45);
+        QVERIFY(!progress.contains("1234"));
+        QCOMPARE(progress.value("77:901"), 0.42);
+        QVERIFY(MarkSets::parseContinueList("").isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
