@@ -6,6 +6,7 @@
 #include "core/registry/service_registry.h"
 #include "core/registry/session.h"
 #include "core/repositories/storage_repository.h"
+#include "core/util/memory.h"
 #include "player/mpv_library.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
@@ -107,6 +108,7 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
 
 int main(int argc, char* argv[])
 {
+    qiro::tuneAllocator();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("qiro-player"));

@@ -10,7 +10,8 @@ namespace {
 
 M3uParseResult parse(const QByteArray& text, const M3uMarks& marks = {})
 {
-    const std::string utf8 = decodePlaylistText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    std::string storage;
+    const std::string_view utf8 = decodePlaylistText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), storage);
     return parseM3u(utf8, marks, SpecialTitles {});
 }
 

@@ -1,6 +1,9 @@
 #include "m3u_parser.h"
 
 #include <QHash>
+
+#include <thread>
+#include <unordered_map>
 #include <QStringDecoder>
 
 #include <simdjson.h>
@@ -27,24 +30,43 @@ std::string_view ltrim(std::string_view s)
     return s;
 }
 
-// The value of `attr="..."` in an EXTINF line; nullopt when the attribute is not there.
-std::optional<std::string_view> attribute(std::string_view line, std::string_view attr)
+// The three attributes the player reads, found in one pass over the attribute="value" pairs of an
+// EXTINF line (a name matches when it ends in the attribute, as "x-tvg-name" does in "tvg-name").
+struct Attributes {
+    std::string_view name, logo, group;
+};
+
+Attributes scanAttributes(std::string_view line)
 {
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = line.find(attr, from);
-        if (at == std::string_view::npos)
-            return std::nullopt;
-        const std::size_t open = at + attr.size();
-        if (line.substr(open, 2) == "=\"") {
-            const std::size_t start = open + 2;
-            const std::size_t close = line.find('"', start);
-            if (close == std::string_view::npos)
-                return std::nullopt;
-            return line.substr(start, close - start);
+    Attributes a;
+    bool haveName = false, haveLogo = false, haveGroup = false;
+    std::size_t pos = 0;
+    while ((pos = line.find("=\"", pos)) != std::string_view::npos) {
+        std::size_t keyStart = pos;
+        while (keyStart > 0 && line[keyStart - 1] != ' ' && line[keyStart - 1] != '\t' && line[keyStart - 1] != '"')
+            --keyStart;
+        const std::string_view key = line.substr(keyStart, pos - keyStart);
+        const std::size_t valueStart = pos + 2;
+        const std::size_t valueEnd = line.find('"', valueStart);
+        if (valueEnd == std::string_view::npos)
+            break;
+        const std::string_view value = line.substr(valueStart, valueEnd - valueStart);
+        auto endsWith = [&key](std::string_view suffix) {
+            return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
+        };
+        if (!haveName && endsWith("tvg-name")) {
+            a.name = value;
+            haveName = true;
+        } else if (!haveLogo && endsWith("tvg-logo")) {
+            a.logo = value;
+            haveLogo = true;
+        } else if (!haveGroup && endsWith("group-title")) {
+            a.group = value;
+            haveGroup = true;
         }
-        from = at + 1;
+        pos = valueEnd + 1;
     }
+    return a;
 }
 
 // The display name: the text after the last comma that is not inside double quotes.
@@ -90,19 +112,26 @@ struct Entry {
     std::string_view url;  // first line after it that is neither empty nor a comment
 };
 
-// Categories in order of first appearance, found by id.
+// Categories in order of first appearance, found by id. Entries share a handful of groups, so the
+// id text of each group is made once and shared by every record of it.
 class CategoryIndex {
 public:
-    void add(const QString& id, CategoryList& list)
+    const QString& add(std::string_view id, CategoryList& list)
     {
-        if (m_seen.contains(id))
-            return;
-        m_seen.insert(id);
-        list.push_back(CategoryModel::make(id, id));
+        auto it = m_seen.find(id);
+        if (it != m_seen.end())
+            return it->second;
+        const QString text = toQString(id);
+        list.push_back(CategoryModel::make(text, text));
+        return m_seen.emplace(std::string(id), text).first->second;
     }
 
 private:
-    QSet<QString> m_seen;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
 };
 
 void insertSpecial(CategoryList& list, std::initializer_list<std::pair<const char*, QString>> specials)
@@ -117,20 +146,126 @@ void insertSpecial(CategoryList& list, std::initializer_list<std::pair<const cha
 
 } // namespace
 
-std::string decodePlaylistText(std::string_view raw)
+std::string_view decodePlaylistText(std::string_view raw, std::string& storage)
 {
     auto starts = [&raw](std::string_view bom) { return raw.substr(0, bom.size()) == bom; };
     if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
         QStringDecoder decoder(starts("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         const QString text = decoder(QByteArrayView(raw.data() + 2, static_cast<qsizetype>(raw.size() - 2)));
-        return text.toStdString();
+        storage = text.toStdString();
+        return storage;
     }
     if (starts("\xEF\xBB\xBF"))
         raw.remove_prefix(3);
     if (simdjson::validate_utf8(raw.data(), raw.size()))
-        return std::string(raw);
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString();
+        return raw;
+    storage = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString();
+    return storage;
 }
+
+namespace {
+
+// What one entry becomes, made independently of every other entry (so halves of a large playlist
+// are read side by side); categories and series grouping follow in playlist order afterwards.
+struct ParsedEntry {
+    enum class Kind { Skipped, NoUrl, NoSeasonTag, Channel, Movie, Episode } kind = Kind::Skipped;
+    std::string category;
+    std::shared_ptr<ChannelModel> channel;
+    std::shared_ptr<ContentModel> movie;
+    std::shared_ptr<EpisodModel> episode;
+    std::string_view name;
+    std::string_view seriesTitle;
+    std::string seriesId;
+};
+
+const QString& unknownText()
+{
+    static const QString s = QStringLiteral("Unknown");
+    return s;
+}
+
+QString titleOf(std::string_view name)
+{
+    return name.empty() ? unknownText() : toQString(name);
+}
+
+void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedEntry& out)
+{
+    static const QString kTs = QStringLiteral("ts");
+    static const QString kMp4 = QStringLiteral("mp4");
+    static const QString kZero = QStringLiteral("0");
+    static const QString kNoRating = QStringLiteral("0.0");
+
+    if (e.url.empty()) {
+        out.kind = ParsedEntry::Kind::NoUrl;
+        return;
+    }
+    if (!contains(e.url, "http:") && !contains(e.url, "https:"))
+        return; // rtmp, rtsp, mms and other streams the player does not open from a playlist
+
+    const Attributes attrs = scanAttributes(e.info);
+    std::string_view name = attrs.name.empty() ? displayName(e.info) : attrs.name;
+    std::string_view group = attrs.group.empty() ? std::string_view("Uncategorized") : attrs.group;
+    const std::string_view url = e.url;
+    const QString id = QString::number(index);
+    out.name = name;
+
+    const bool isMovie = contains(url, "/movie/") || contains(url, "vod") || contains(url, "=movie") || contains(url, "==movie==");
+    if (isMovie) {
+        auto m = std::make_shared<ContentModel>();
+        m->id = id;
+        m->title = titleOf(name);
+        m->icon = toQString(attrs.logo);
+        m->rating = kNoRating;
+        m->addedAt = kZero;
+        m->m3uUrl = toQString(url);
+        m->liked = marks.favoriteMovies.contains(id);
+        m->watched = marks.watchedMovies.contains(id);
+        out.kind = ParsedEntry::Kind::Movie;
+        out.category = std::string(group);
+        out.movie = std::move(m);
+        return;
+    }
+    out.category = removeQuotes(group.substr(0, group.find(',')));
+    if (!contains(url, "/series/")) {
+        auto c = std::make_shared<ChannelModel>();
+        c->id = id;
+        c->title = titleOf(name);
+        c->icon = toQString(attrs.logo);
+        c->extension = kTs;
+        c->m3uUrl = toQString(url);
+        c->liked = marks.favoriteChannels.contains(id);
+        c->watched = marks.watchedChannels.contains(id);
+        out.kind = ParsedEntry::Kind::Channel;
+        out.channel = std::move(c);
+        return;
+    }
+
+    // A series episode: "Title S02 E05" names the series, the season and the episode.
+    const std::size_t tag = seasonTagAt(name);
+    if (tag == std::string_view::npos) {
+        out.kind = ParsedEntry::Kind::NoSeasonTag;
+        return;
+    }
+    out.seriesTitle = name.substr(0, tag);
+    for (char c : out.seriesTitle)
+        if (c != ' ' && c != '-')
+            out.seriesId.push_back(c);
+    std::string_view digits = name.substr(tag + 1, 2);
+    while (!digits.empty() && digits.front() == '0')
+        digits.remove_prefix(1);
+    auto ep = std::make_shared<EpisodModel>();
+    ep->id = id;
+    ep->title = toQString(name);
+    ep->icon = toQString(attrs.logo);
+    ep->season = toQString(digits);
+    ep->extension = kMp4;
+    ep->m3uUrl = toQString(url);
+    out.kind = ParsedEntry::Kind::Episode;
+    out.episode = std::move(ep);
+}
+
+} // namespace
 
 M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const SpecialTitles& titles)
 {
@@ -143,7 +278,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     // URL is the first later line of it that is neither empty nor a comment or option line.
     std::vector<Entry> entries;
     entries.reserve(text.size() / 150);
-    Entry* open = nullptr;
+    bool open = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -157,155 +292,100 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             if (!info.empty() && info.back() == '\r')
                 info.remove_suffix(1);
             entries.push_back({info, {}});
-            open = &entries.back();
+            open = true;
             continue;
         }
-        if (!open || !open->url.empty())
+        if (!open || !entries.back().url.empty())
             continue;
         const std::string_view t = trim(line);
         if (!t.empty() && t.front() != '#')
-            open->url = t;
+            entries.back().url = t;
     }
     result.entries = static_cast<int>(entries.size());
 
+    // Read the entries, a large playlist in two halves on two threads.
+    std::vector<ParsedEntry> parsed(entries.size());
+    auto readRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            readEntry(entries[i], i, marks, parsed[i]);
+    };
+    if (entries.size() > 4000) {
+        const std::size_t half = entries.size() / 2;
+        std::thread second(readRange, half, entries.size());
+        readRange(0, half);
+        second.join();
+    } else {
+        readRange(0, entries.size());
+    }
+
+    // In playlist order: categories by first appearance, and episodes grouped into series while
+    // they follow each other.
+    static const QString kSeason = QStringLiteral("Season ");
+    static const QString kZero = QStringLiteral("0");
+    static const QString kNoRating = QStringLiteral("0.0");
     CategoryIndex liveIndex, movieIndex, seriesIndex;
-    RecordMap map;
     SeasonList currentSeasons;
     EpisodList currentEpisods;
-    std::string seriesIdBuf;
     auto closeSeries = [&] {
         if (out.series.isEmpty())
             return;
         out.series.back()->seasons = currentSeasons;
         out.series.back()->episods = currentEpisods;
     };
-
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        const Entry& e = entries[index];
-        const QString id = QString::number(index);
-        if (e.url.empty()) {
+    out.channels.reserve(static_cast<qsizetype>(entries.size()));
+    for (std::size_t index = 0; index < parsed.size(); ++index) {
+        ParsedEntry& p = parsed[index];
+        switch (p.kind) {
+        case ParsedEntry::Kind::Skipped: break;
+        case ParsedEntry::Kind::NoUrl:
             result.diagnostics << QStringLiteral("parsing m3u error %1, no stream URL after the #EXTINF line").arg(index);
-            continue;
-        }
-        if (!contains(e.url, "http:") && !contains(e.url, "https:"))
-            continue; // rtmp, rtsp, mms and other streams the player does not open from a playlist
-
-        std::string_view name = attribute(e.info, "tvg-name").value_or(std::string_view());
-        if (name.empty())
-            name = displayName(e.info);
-        const std::string_view logo = attribute(e.info, "tvg-logo").value_or(std::string_view());
-        std::string_view group = attribute(e.info, "group-title").value_or(std::string_view());
-        if (group.empty())
-            group = "Uncategorized";
-        const std::string_view url = e.url;
-
-        const bool isMovie = contains(url, "/movie/") || contains(url, "vod") || contains(url, "=movie") || contains(url, "==movie==");
-        const bool isSeries = !isMovie && contains(url, "/series/");
-        const std::string idUtf8 = id.toStdString();
-        map.clear();
-
-        if (!isMovie && !isSeries) {
-            const std::string category = removeQuotes(group.substr(0, group.find(',')));
-            const QString categoryId = QString::fromStdString(category);
-            liveIndex.add(categoryId, out.channelCategories);
-            map.set("stream_id", JsonField::text(idUtf8));
-            map.set("name", JsonField::text(name));
-            map.set("stream_icon", JsonField::text(logo));
-            map.set("category_id", JsonField::text(category));
-            map.set("m3u_url", JsonField::text(url));
-            map.set("liked", JsonField::boolean(marks.favoriteChannels.contains(id)));
-            map.set("watched", JsonField::boolean(marks.watchedChannels.contains(id)));
-            auto built = ChannelModel::fromJson(map);
-            if (!built) {
-                result.diagnostics << QStringLiteral("parsing m3u error %1, %2").arg(index).arg(built.error.message);
-                continue;
+            break;
+        case ParsedEntry::Kind::NoSeasonTag:
+            result.diagnostics << QStringLiteral("parsing m3u error %1, no season tag (S01...) in the name \"%2\"").arg(index).arg(toQString(p.name));
+            break;
+        case ParsedEntry::Kind::Channel:
+            p.channel->categoryId = liveIndex.add(p.category, out.channelCategories);
+            out.channels.push_back(std::move(p.channel));
+            break;
+        case ParsedEntry::Kind::Movie:
+            p.movie->categoryId = movieIndex.add(p.category, out.movieCategories);
+            out.movies.push_back(std::move(p.movie));
+            break;
+        case ParsedEntry::Kind::Episode: {
+            const QString& categoryId = seriesIndex.add(p.category, out.seriesCategories);
+            const QString seriesId = toQString(p.seriesId);
+            if (out.series.isEmpty() || out.series.back()->id != seriesId) {
+                auto series = std::make_shared<ContentModel>();
+                series->id = seriesId;
+                series->categoryId = categoryId;
+                series->title = titleOf(p.seriesTitle);
+                series->rating = kNoRating;
+                series->addedAt = kZero;
+                series->liked = marks.favoriteSeries.contains(seriesId);
+                series->watched = marks.watchedSeries.contains(seriesId);
+                closeSeries();
+                currentSeasons.clear();
+                currentEpisods.clear();
+                out.series.push_back(std::move(series));
             }
-            out.channels.push_back(std::move(built.value));
-            continue;
-        }
-
-        if (isMovie) {
-            const QString categoryId = toQString(group);
-            movieIndex.add(categoryId, out.movieCategories);
-            map.set("id", JsonField::text(idUtf8));
-            map.set("category_id", JsonField::text(group));
-            map.set("title", JsonField::text(name));
-            map.set("icon", JsonField::text(logo));
-            map.set("m3u_url", JsonField::text(url));
-            map.set("liked", JsonField::boolean(marks.favoriteMovies.contains(id)));
-            map.set("watched", JsonField::boolean(marks.watchedMovies.contains(id)));
-            auto built = ContentModel::fromJson(map);
-            if (!built) {
-                result.diagnostics << QStringLiteral("parsing m3u error %1, %2").arg(index).arg(built.error.message);
-                continue;
+            const QString& number = p.episode->season;
+            if (currentSeasons.isEmpty() || currentSeasons.back()->number != number) {
+                auto season = std::make_shared<SeasonModel>();
+                season->title = kSeason + number;
+                season->number = number;
+                currentSeasons.push_back(std::move(season));
             }
-            out.movies.push_back(std::move(built.value));
-            continue;
+            p.episode->seriesId = out.series.back()->id;
+            const QString key = p.episode->seriesId + QLatin1Char('-') + p.episode->id;
+            p.episode->liked = marks.favoriteEpisods.contains(key);
+            p.episode->watched = marks.watchedEpisods.contains(key);
+            currentEpisods.push_back(std::move(p.episode));
+            break;
         }
-
-        // A series episode: "Title S02 E05" names the series, the season and the episode.
-        const std::size_t tag = seasonTagAt(name);
-        if (tag == std::string_view::npos) {
-            result.diagnostics << QStringLiteral("parsing m3u error %1, no season tag (S01...) in the name \"%2\"").arg(index).arg(toQString(name));
-            continue;
         }
-        const std::string category = removeQuotes(group.substr(0, group.find(',')));
-        const std::string_view seriesTitle = name.substr(0, tag);
-        std::string_view digits = name.substr(tag + 1, 2);
-        while (!digits.empty() && digits.front() == '0')
-            digits.remove_prefix(1);
-        const std::string seasonNumber(digits);
-        const std::string seasonTitle = "Season " + seasonNumber;
-        seriesIdBuf.clear();
-        for (char c : seriesTitle)
-            if (c != ' ' && c != '-')
-                seriesIdBuf.push_back(c);
-        const QString seriesId = QString::fromStdString(seriesIdBuf);
-        const QString episodeKey = seriesId + QLatin1Char('-') + id;
-
-        map.set("id", JsonField::text(seriesIdBuf));
-        map.set("category_id", JsonField::text(category));
-        map.set("title", JsonField::text(seriesTitle));
-        map.set("liked", JsonField::boolean(marks.favoriteSeries.contains(seriesId)));
-        map.set("watched", JsonField::boolean(marks.watchedSeries.contains(seriesId)));
-        auto series = ContentModel::fromJson(map);
-
-        map.clear();
-        map.set("name", JsonField::text(seasonTitle));
-        map.set("season_number", JsonField::text(seasonNumber));
-        auto season = SeasonModel::fromJson(map);
-
-        map.clear();
-        map.set("id", JsonField::text(idUtf8));
-        map.set("series_id", JsonField::text(seriesIdBuf));
-        map.set("title", JsonField::text(name));
-        map.set("movie_image", JsonField::text(logo));
-        map.set("season", JsonField::text(seasonNumber));
-        map.set("m3u_url", JsonField::text(url));
-        map.set("liked", JsonField::boolean(marks.favoriteEpisods.contains(episodeKey)));
-        map.set("watched", JsonField::boolean(marks.watchedEpisods.contains(episodeKey)));
-        auto episode = EpisodModel::fromJson(map);
-        if (!series || !season || !episode) {
-            const TypeError& err = !series ? series.error : !season ? season.error : episode.error;
-            result.diagnostics << QStringLiteral("parsing m3u error %1, %2").arg(index).arg(err.message);
-            continue;
-        }
-        seriesIndex.add(QString::fromStdString(category), out.seriesCategories);
-
-        // Episodes group under one series only while they follow each other.
-        if (out.series.isEmpty()) {
-            out.series.push_back(series.value);
-        } else if (out.series.back()->id != series.value->id) {
-            closeSeries();
-            currentSeasons.clear();
-            currentEpisods.clear();
-            out.series.push_back(series.value);
-        }
-        if (currentSeasons.isEmpty() || currentSeasons.back()->number != season.value->number)
-            currentSeasons.push_back(season.value);
-        currentEpisods.push_back(episode.value);
     }
     closeSeries();
+    out.channels.squeeze();
 
     insertSpecial(out.movieCategories, {{"continue-watching", titles.continueWatching + QLatin1Char(' ') + titles.movies},
                                         {"favorites", titles.favorites}});

@@ -49,8 +49,9 @@ struct M3uParseResult {
 };
 
 // The playlist bytes as UTF-8: a byte-order mark is removed, UTF-16 with a byte-order mark is
-// converted, and invalid bytes become replacement characters.
-std::string decodePlaylistText(std::string_view raw);
+// converted, and invalid bytes become replacement characters. Valid UTF-8 is returned where it
+// lies; a converted text is kept in `storage`.
+std::string_view decodePlaylistText(std::string_view raw, std::string& storage);
 
 M3uParseResult parseM3u(std::string_view utf8Text, const M3uMarks& marks, const SpecialTitles& titles);
 

@@ -6,7 +6,7 @@ namespace {
 
 QString titleForm(const RecordMap& m, std::string_view key)
 {
-    QString t = field::textForm(m, key, "Unknown");
+    QString t = field::textForm(m, key, QStringLiteral("Unknown"));
     return t.isEmpty() ? QStringLiteral("Unknown") : t;
 }
 
@@ -38,14 +38,14 @@ Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
     auto r = std::make_shared<ProgramModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     QString ignored;
-    QIRO_TRY(field::text(m, "channel_id", "", ignored, error));
+    QIRO_TRY(field::text(m, "channel_id", QStringLiteral(""), ignored, error));
     if (m.contains("title")) {
         r->title = field::textForm(m, "title");
         r->hasTitle = true;
     }
     QIRO_TRY(field::requiredText(m, "start_timestamp", r->startTimestamp, error));
     QIRO_TRY(field::requiredText(m, "stop_timestamp", r->stopTimestamp, error));
-    r->hasArchive = field::textForm(m, "has_archive", "0") == QLatin1String("1");
+    r->hasArchive = field::textForm(m, "has_archive", QStringLiteral("0")) == QLatin1String("1");
     return {r, {}};
 }
 
@@ -56,14 +56,13 @@ Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
     auto r = std::make_shared<ChannelModel>();
     r->id = field::textForm(m, "stream_id");
     r->title = titleForm(m, "name");
-    r->titleLower = r->title.toLower();
-    QIRO_TRY(field::text(m, "stream_icon", "", r->icon, error));
-    QIRO_TRY(field::text(m, "added", "", r->addedAt, error));
-    QIRO_TRY(field::text(m, "container_extension", "ts", r->extension, error));
+    QIRO_TRY(field::text(m, "stream_icon", QStringLiteral(""), r->icon, error));
+    QIRO_TRY(field::text(m, "added", QStringLiteral(""), r->addedAt, error));
+    QIRO_TRY(field::text(m, "container_extension", QStringLiteral("ts"), r->extension, error));
     const JsonField* archive = m.find("tv_archive");
     r->tvArchive = archive && archive->isNumber() && archive->number() == 1.0;
-    QIRO_TRY(field::text(m, "category_id", "", r->categoryId, error));
-    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
+    QIRO_TRY(field::text(m, "category_id", QStringLiteral(""), r->categoryId, error));
+    QIRO_TRY(field::text(m, "m3u_url", QString(), r->m3uUrl, error));
     QIRO_TRY(field::flag(m, "liked", r->liked, error));
     QIRO_TRY(field::flag(m, "watched", r->watched, error));
     return {r, {}};
@@ -74,10 +73,10 @@ Built<SeasonModel> SeasonModel::fromJson(const RecordMap& m)
     using Self = SeasonModel;
     TypeError error;
     auto r = std::make_shared<SeasonModel>();
-    QIRO_TRY(field::text(m, "name", "Unknown", r->title, error));
-    QIRO_TRY(field::text(m, "cover", "", r->cover, error));
+    QIRO_TRY(field::text(m, "name", QStringLiteral("Unknown"), r->title, error));
+    QIRO_TRY(field::text(m, "cover", QStringLiteral(""), r->cover, error));
     r->number = field::textForm(m, "season_number");
-    QIRO_TRY(field::text(m, "releaseDate", "", r->releaseDate, error));
+    QIRO_TRY(field::text(m, "releaseDate", QStringLiteral(""), r->releaseDate, error));
     return {r, {}};
 }
 
@@ -88,13 +87,12 @@ Built<EpisodModel> EpisodModel::fromJson(const RecordMap& m)
     auto r = std::make_shared<EpisodModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     r->seriesId = field::textForm(m, "series_id");
-    QIRO_TRY(field::text(m, "title", "Unknown", r->title, error));
-    r->titleLower = r->title.toLower();
-    QIRO_TRY(field::text(m, "movie_image", "", r->icon, error));
-    r->season = field::textForm(m, "season", "1");
-    QIRO_TRY(field::text(m, "container_extension", "mp4", r->extension, error));
-    QIRO_TRY(field::text(m, "added", "", r->addedAt, error));
-    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
+    QIRO_TRY(field::text(m, "title", QStringLiteral("Unknown"), r->title, error));
+    QIRO_TRY(field::text(m, "movie_image", QStringLiteral(""), r->icon, error));
+    r->season = field::textForm(m, "season", QStringLiteral("1"));
+    QIRO_TRY(field::text(m, "container_extension", QStringLiteral("mp4"), r->extension, error));
+    QIRO_TRY(field::text(m, "added", QStringLiteral(""), r->addedAt, error));
+    QIRO_TRY(field::text(m, "m3u_url", QString(), r->m3uUrl, error));
     QIRO_TRY(field::flag(m, "liked", r->liked, error));
     QIRO_TRY(field::flag(m, "watched", r->watched, error));
     QIRO_TRY(field::number(m, "progress", r->progress, error));
@@ -109,15 +107,14 @@ Built<ContentModel> ContentModel::fromJson(const RecordMap& m)
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     QIRO_TRY(field::requiredText(m, "category_id", r->categoryId, error));
     r->title = titleForm(m, "title");
-    r->titleLower = r->title.toLower();
-    QIRO_TRY(field::text(m, "icon", "", r->icon, error));
-    QIRO_TRY(field::text(m, "rating", "0.0", r->rating, error));
-    QIRO_TRY(field::text(m, "extension", "", r->extension, error));
-    QIRO_TRY(field::text(m, "added", "0", r->addedAt, error));
+    QIRO_TRY(field::text(m, "icon", QStringLiteral(""), r->icon, error));
+    QIRO_TRY(field::text(m, "rating", QStringLiteral("0.0"), r->rating, error));
+    QIRO_TRY(field::text(m, "extension", QStringLiteral(""), r->extension, error));
+    QIRO_TRY(field::text(m, "added", QStringLiteral("0"), r->addedAt, error));
     if (r->addedAt.isEmpty())
         r->addedAt = QStringLiteral("0");
-    QIRO_TRY(field::text(m, "m3u_url", "", r->m3uUrl, error));
-    QIRO_TRY(field::text(m, "trailer", "", r->trailer, error));
+    QIRO_TRY(field::text(m, "m3u_url", QString(), r->m3uUrl, error));
+    QIRO_TRY(field::text(m, "trailer", QStringLiteral(""), r->trailer, error));
     QIRO_TRY(field::flag(m, "liked", r->liked, error));
     QIRO_TRY(field::flag(m, "watched", r->watched, error));
     QIRO_TRY(field::number(m, "progress", r->progress, error));

@@ -46,7 +46,6 @@ using ProgramList = QList<std::shared_ptr<ProgramModel>>;
 struct ChannelModel {
     QString id;
     QString title;
-    QString titleLower; // for search
     QString icon;
     QString addedAt;
     QString extension;
@@ -71,7 +70,6 @@ struct EpisodModel {
     QString id;
     QString seriesId;
     QString title;
-    QString titleLower;
     QString icon;
     QString season;
     QString extension;
@@ -90,7 +88,6 @@ struct ContentModel {
     QString id;
     QString categoryId;
     QString title;
-    QString titleLower;
     QString icon;
     QString rating;
     QString extension;

@@ -113,11 +113,11 @@ void typeError(TypeError& error, std::string_view key, const JsonField& f, const
 }
 } // namespace
 
-bool text(const RecordMap& m, std::string_view key, const char* fallback, QString& out, TypeError& error)
+bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error)
 {
     const JsonField* f = m.find(key);
     if (!f) {
-        out = QString::fromLatin1(fallback);
+        out = fallback;
         return true;
     }
     if (f->kind != JsonField::Kind::String) {
@@ -143,11 +143,11 @@ bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeEr
     return true;
 }
 
-QString textForm(const RecordMap& m, std::string_view key, const char* absent)
+QString textForm(const RecordMap& m, std::string_view key, const QString& absent)
 {
     const JsonField* f = m.find(key);
     if (!f)
-        return QString::fromLatin1(absent);
+        return absent;
     if (f->kind == JsonField::Kind::String)
         return toQString(f->s);
     return QString::fromStdString(f->textForm());

@@ -88,12 +88,13 @@ struct TypeError {
 
 // Field rules shared by the builders. Each returns false and fills `error` on a type error.
 namespace field {
-// A JSON string, or `fallback` when absent; any other type is an error.
-bool text(const RecordMap& m, std::string_view key, const char* fallback, QString& out, TypeError& error);
+// A JSON string, or `fallback` when absent; any other type is an error. (Fallbacks are QStringLiterals:
+// sharing their static text costs no allocation per record.)
+bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error);
 // A JSON string that must be present.
 bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error);
 // The text form; `absent` stands in when the key is absent or null ("null" when not given).
-QString textForm(const RecordMap& m, std::string_view key, const char* absent = "null");
+QString textForm(const RecordMap& m, std::string_view key, const QString& absent = QStringLiteral("null"));
 // A boolean, false when absent.
 bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error);
 // A number, 0 when absent.

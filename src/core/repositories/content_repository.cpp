@@ -321,9 +321,10 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     const QByteArray body = response.body;
     QFuture<Work> job = QtConcurrent::run([body, marks, titles] {
         Work w;
-        const std::string text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+        std::string storage;
+        const std::string_view text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), storage);
         if (!text.empty())
-            w.toSave = store::SharedBytes::take(json::Json(text).dump(-1, ' ', false, json::Json::error_handler_t::replace));
+            w.toSave = store::SharedBytes::take(json::Json(std::string(text)).dump(-1, ' ', false, json::Json::error_handler_t::replace));
         w.parsed = parseM3u(text, marks, titles);
         return w;
     });
