@@ -48,6 +48,11 @@ JsonField JsonField::of(simdjson::dom::element e)
     return f;
 }
 
+QString JsonField::qstring() const
+{
+    return shared ? *shared : toQString(s);
+}
+
 std::string JsonField::textForm() const
 {
     switch (kind) {
@@ -124,7 +129,7 @@ bool text(const RecordMap& m, std::string_view key, const QString& fallback, QSt
         typeError(error, key, *f, "text");
         return false;
     }
-    out = toQString(f->s);
+    out = f->qstring();
     return true;
 }
 
@@ -139,7 +144,7 @@ bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeEr
         typeError(error, key, *f, "text");
         return false;
     }
-    out = toQString(f->s);
+    out = f->qstring();
     return true;
 }
 
@@ -149,7 +154,7 @@ QString textForm(const RecordMap& m, std::string_view key, const QString& absent
     if (!f)
         return absent;
     if (f->kind == JsonField::Kind::String)
-        return toQString(f->s);
+        return f->qstring();
     return QString::fromStdString(f->textForm());
 }
 

@@ -24,7 +24,8 @@ struct JsonField {
     std::uint64_t u = 0;
     double d = 0;
     std::string_view s;
-    simdjson::dom::element nested; // arrays and objects
+    const QString* shared = nullptr; // the text made already (repeated values share one QString)
+    simdjson::dom::element nested;   // arrays and objects
 
     static JsonField null() { return {}; }
     static JsonField boolean(bool v)
@@ -55,7 +56,15 @@ struct JsonField {
         f.s = v;
         return f;
     }
+    static JsonField sharedText(std::string_view v, const QString* made)
+    {
+        JsonField f = text(v);
+        f.shared = made;
+        return f;
+    }
     static JsonField of(simdjson::dom::element e);
+    // The text of a text field as a QString.
+    QString qstring() const;
 
     bool isNumber() const { return kind == Kind::Int || kind == Kind::UInt || kind == Kind::Double; }
     double number() const { return kind == Kind::Int ? double(i) : kind == Kind::UInt ? double(u) : d; }
@@ -70,6 +79,8 @@ public:
     void clear() { m_fields.clear(); }
     // Replaces the value of `key` or adds it. `key` must outlive the map's use.
     void set(std::string_view key, JsonField value);
+    // Adds a key the map does not hold yet (no search).
+    void add(std::string_view key, JsonField value) { m_fields.emplace_back(key, value); }
     // The value of `key`, or nullptr when absent. A null value counts as absent.
     const JsonField* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }

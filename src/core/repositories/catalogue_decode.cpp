@@ -2,6 +2,9 @@
 
 #include <simdjson.h>
 
+#include <thread>
+#include <unordered_map>
+
 namespace qiro {
 
 namespace {
@@ -9,12 +12,51 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-// Parses `bytes`; calls `each` for every element of the root array until it returns false.
-template<class T, class Fn>
-Decoded<T> eachElement(const store::SharedBytes& bytes, Fn each)
+// Low-cardinality texts (category ids, ratings, extensions) are made once per decode and shared by
+// every record that carries them.
+class Interner {
+public:
+    const QString* get(std::string_view s)
+    {
+        auto it = m_made.find(s);
+        if (it == m_made.end())
+            it = m_made.emplace(s, toQString(s)).first;
+        return &it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_made;
+};
+
+// Converts the elements [from, to) with `convert`; stops at the first that fails.
+template<class T, class Convert>
+void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t from, std::size_t to, Convert convert,
+                  QList<std::shared_ptr<T>>& out, QString& error, std::size_t& failedAt)
+{
+    RecordMap map;
+    Interner interner;
+    std::string scratch[4];
+    out.reserve(static_cast<qsizetype>(to - from));
+    for (std::size_t i = from; i < to; ++i) {
+        map.clear();
+        Built<T> built = convert(items[i], map, interner, scratch);
+        if (!built) {
+            error = built.error.message;
+            failedAt = i;
+            return;
+        }
+        out.push_back(std::move(built.value));
+    }
+}
+
+// Parses `bytes` as an array of objects and converts each; large arrays in two halves on two threads.
+template<class T, class Convert>
+Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
 {
     Decoded<T> out;
-    simdjson::dom::parser parser;
+    // One parser per worker thread, kept: its buffers are sized by the largest answer it has read,
+    // and allocating (and faulting in) tens of megabytes again for every load costs more than the parse.
+    thread_local simdjson::dom::parser parser;
     auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
     if (root.error()) {
         out.error = QStringLiteral("not valid JSON: %1").arg(QString::fromLatin1(simdjson::error_message(root.error())));
@@ -25,56 +67,62 @@ Decoded<T> eachElement(const store::SharedBytes& bytes, Fn each)
         out.error = QStringLiteral("the answer is not a JSON array");
         return out;
     }
-    const auto items = array.value_unsafe();
-    if (items.size() == 0) {
-        out.status = DecodeStatus::EmptyArray;
-        return out;
-    }
-    out.records.reserve(static_cast<qsizetype>(items.size()));
-    RecordMap map;
-    std::size_t index = 0;
+    const simdjson::dom::array items = array.value_unsafe();
+    std::vector<simdjson::dom::object> objects;
+    objects.reserve(items.size());
     for (element item : items) {
         if (item.type() != element_type::OBJECT) {
             out.status = DecodeStatus::ElementError;
-            out.error = QStringLiteral("element %1 is not an object").arg(index);
-            out.records.clear();
+            out.error = QStringLiteral("element %1 is not an object").arg(objects.size());
             return out;
         }
-        map.clear();
-        if (!each(item.get_object().value_unsafe(), map, out)) {
-            out.status = DecodeStatus::ElementError;
-            out.error = QStringLiteral("element %1: %2").arg(index).arg(out.error);
-            out.records.clear();
-            return out;
+        objects.push_back(item.get_object().value_unsafe());
+    }
+    if (objects.empty()) {
+        out.status = DecodeStatus::EmptyArray;
+        return out;
+    }
+
+    QString error;
+    std::size_t failedAt = 0;
+    if (objects.size() > 4000) {
+        const std::size_t half = objects.size() / 2;
+        QList<std::shared_ptr<T>> second;
+        QString secondError;
+        std::size_t secondFailedAt = 0;
+        std::thread worker([&] { convertRange<T>(objects, half, objects.size(), convert, second, secondError, secondFailedAt); });
+        convertRange<T>(objects, 0, half, convert, out.records, error, failedAt);
+        worker.join();
+        if (error.isEmpty() && !secondError.isEmpty()) {
+            error = secondError;
+            failedAt = secondFailedAt;
         }
-        ++index;
+        out.records.append(std::move(second));
+    } else {
+        convertRange<T>(objects, 0, objects.size(), convert, out.records, error, failedAt);
+    }
+    if (!error.isEmpty()) {
+        out.status = DecodeStatus::ElementError;
+        out.error = QStringLiteral("element %1: %2").arg(failedAt).arg(error);
+        out.records.clear();
+        return out;
     }
     out.status = DecodeStatus::Ok;
     return out;
 }
 
-JsonField member(simdjson::dom::object o, std::string_view key)
+// The text form of a value as a field (numbers written into `storage`).
+JsonField textFormOf(const JsonField& f, std::string& storage)
 {
-    auto v = o[key];
-    return v.error() ? JsonField::null() : JsonField::of(v.value_unsafe());
-}
-
-// The text form of a member as a field; `absent` when it is missing or null.
-JsonField textFormField(simdjson::dom::object o, std::string_view key, std::string_view absent, std::string& storage)
-{
-    const JsonField f = member(o, key);
-    if (f.kind == JsonField::Kind::Null)
-        return JsonField::text(absent);
     if (f.kind == JsonField::Kind::String)
         return f;
     storage = f.textForm();
     return JsonField::text(storage);
 }
 
-JsonField orDefault(simdjson::dom::object o, std::string_view key, std::string_view absent)
+bool isAbsent(const JsonField& f)
 {
-    const JsonField f = member(o, key);
-    return f.kind == JsonField::Kind::Null ? JsonField::text(absent) : f;
+    return f.kind == JsonField::Kind::Null;
 }
 
 } // namespace
@@ -105,63 +153,100 @@ QHash<QString, double> MarkSets::parseContinueList(const QString& text)
 
 Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes)
 {
-    std::string idText;
-    return eachElement<CategoryModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Decoded<CategoryModel>& out) {
-        map.set("id", textFormField(o, "category_id", "null", idText));
-        map.set("title", member(o, "category_name"));
-        auto built = CategoryModel::fromJson(map);
-        if (!built) {
-            out.error = built.error.message;
-            return false;
+    return decodeArray<CategoryModel>(bytes, [](simdjson::dom::object o, RecordMap& map, Interner&, std::string* scratch) {
+        JsonField id, title;
+        for (auto member : o) {
+            if (member.key == "category_id")
+                id = JsonField::of(member.value);
+            else if (member.key == "category_name")
+                title = JsonField::of(member.value);
         }
-        out.records.push_back(std::move(built.value));
-        return true;
+        map.set("id", isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]));
+        map.set("title", title);
+        return CategoryModel::fromJson(map);
     });
 }
 
 Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks)
 {
     const bool movie = kind == ContentsType::movie;
-    std::string idText, categoryText, ratingText, addedText;
-    return eachElement<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Decoded<ContentModel>& out) {
-        const JsonField id = textFormField(o, movie ? "stream_id" : "series_id", "null", idText);
-        const QString idQ = toQString(id.s);
-        map.set("id", id);
-        map.set("category_id", textFormField(o, "category_id", "", categoryText));
-        map.set("title", orDefault(o, "name", "Unknown"));
-        map.set("icon", orDefault(o, movie ? "stream_icon" : "cover", ""));
-        map.set("rating", textFormField(o, "rating", "0", ratingText));
-        map.set("extension", orDefault(o, "container_extension", "mp4"));
-        map.set("trailer", orDefault(o, movie ? "trailer" : "youtube_trailer", ""));
-        map.set("added", textFormField(o, "added", "", addedText));
-        map.set("liked", JsonField::boolean(marks.favorites.contains(idQ)));
-        map.set("watched", JsonField::boolean(marks.watched.contains(idQ)));
-        map.set("progress", JsonField::real(movie ? marks.progress.value(idQ, 0.0) : 0.0));
-        auto built = ContentModel::fromJson(map);
-        if (!built) {
-            out.error = built.error.message;
-            return false;
+    const std::string_view idKey = movie ? "stream_id" : "series_id";
+    const std::string_view iconKey = movie ? "stream_icon" : "cover";
+    const std::string_view trailerKey = movie ? "trailer" : "youtube_trailer";
+    const bool anyMarks = !marks.favorites.isEmpty() || !marks.watched.isEmpty() || !marks.progress.isEmpty();
+    return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
+        // One pass over the object's members picks the converted keys.
+        JsonField id, category, title, icon, rating, extension, trailer, added;
+        for (auto member : o) {
+            const std::string_view k = member.key;
+            if (k == idKey)
+                id = JsonField::of(member.value);
+            else if (k == "category_id")
+                category = JsonField::of(member.value);
+            else if (k == "name")
+                title = JsonField::of(member.value);
+            else if (k == iconKey)
+                icon = JsonField::of(member.value);
+            else if (k == "rating")
+                rating = JsonField::of(member.value);
+            else if (k == "container_extension")
+                extension = JsonField::of(member.value);
+            else if (k == trailerKey)
+                trailer = JsonField::of(member.value);
+            else if (k == "added")
+                added = JsonField::of(member.value);
         }
-        out.records.push_back(std::move(built.value));
-        return true;
+        const JsonField idText = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
+        map.add("id", idText);
+        const JsonField categoryText = isAbsent(category) ? JsonField::text("") : textFormOf(category, scratch[1]);
+        map.add("category_id", JsonField::sharedText(categoryText.s, interner.get(categoryText.s)));
+        map.add("title", isAbsent(title) ? JsonField::text("Unknown") : title);
+        map.add("icon", isAbsent(icon) ? JsonField::text("") : icon);
+        const JsonField ratingText = isAbsent(rating) ? JsonField::text("0") : textFormOf(rating, scratch[2]);
+        map.add("rating", JsonField::sharedText(ratingText.s, interner.get(ratingText.s)));
+        if (isAbsent(extension))
+            map.add("extension", JsonField::text("mp4"));
+        else if (extension.kind == JsonField::Kind::String)
+            map.add("extension", JsonField::sharedText(extension.s, interner.get(extension.s)));
+        else
+            map.add("extension", extension);
+        map.add("trailer", isAbsent(trailer) ? JsonField::text("") : trailer);
+        map.add("added", isAbsent(added) ? JsonField::text("") : textFormOf(added, scratch[3]));
+        bool liked = false, watched = false;
+        double progress = 0.0;
+        if (anyMarks) {
+            const QString key = toQString(idText.s);
+            liked = marks.favorites.contains(key);
+            watched = marks.watched.contains(key);
+            if (movie)
+                progress = marks.progress.value(key, 0.0);
+        }
+        map.add("liked", JsonField::boolean(liked));
+        map.add("watched", JsonField::boolean(watched));
+        map.add("progress", JsonField::real(progress));
+        return ContentModel::fromJson(map);
     });
 }
 
 Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks)
 {
-    std::string idText;
-    return eachElement<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Decoded<ChannelModel>& out) {
+    const bool anyMarks = !marks.favorites.isEmpty() || !marks.watched.isEmpty();
+    return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
         map.addObject(o);
-        const QString id = toQString(textFormField(o, "stream_id", "null", idText).s);
-        map.set("liked", JsonField::boolean(marks.favorites.contains(id)));
-        map.set("watched", JsonField::boolean(marks.watched.contains(id)));
-        auto built = ChannelModel::fromJson(map);
-        if (!built) {
-            out.error = built.error.message;
-            return false;
+        if (const JsonField* c = map.find("category_id"); c && c->kind == JsonField::Kind::String)
+            map.set("category_id", JsonField::sharedText(c->s, interner.get(c->s)));
+        if (const JsonField* e = map.find("container_extension"); e && e->kind == JsonField::Kind::String)
+            map.set("container_extension", JsonField::sharedText(e->s, interner.get(e->s)));
+        bool liked = false, watched = false;
+        if (anyMarks) {
+            const JsonField* id = map.find("stream_id");
+            const QString key = id ? toQString(textFormOf(*id, scratch[0]).s) : QStringLiteral("null");
+            liked = marks.favorites.contains(key);
+            watched = marks.watched.contains(key);
         }
-        out.records.push_back(std::move(built.value));
-        return true;
+        map.set("liked", JsonField::boolean(liked));
+        map.set("watched", JsonField::boolean(watched));
+        return ChannelModel::fromJson(map);
     });
 }
 

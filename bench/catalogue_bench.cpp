@@ -1,0 +1,160 @@
+// Loading a large Xtream catalogue (100,000 movies, 10,000 series, 20,000 live channels; about
+// 50 MB of JSON) from the playlist store's cache into records, compared with simdjson alone parsing
+// the same texts, in the same run; the longest stretch the UI thread was blocked during a load;
+// and the peak memory of the process holding the catalogue.
+
+#include "bench_util.h"
+#include "catalogue.h" // the devserver's catalogue generator
+
+#include "core/registry/session.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/clock.h"
+#include "core/util/memory.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <simdjson.h>
+
+#include <malloc.h>
+
+using namespace qiro;
+using namespace qiro::bench;
+
+namespace {
+
+long statusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(strlen(field))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+struct Loaded {
+    CategoryList a, b, c;
+    ContentList movies, series;
+    ChannelList channels;
+};
+
+QCoro::Task<Loaded> loadAll(ContentRepository& repo)
+{
+    Loaded l;
+    l.a = co_await repo.getCategories(ContentsType::movie);
+    l.b = co_await repo.getCategories(ContentsType::series);
+    l.c = co_await repo.getCategories(ContentsType::channel);
+    l.movies = co_await repo.getContents(ContentsType::movie);
+    l.series = co_await repo.getContents(ContentsType::series);
+    l.channels = co_await repo.getChannels();
+    co_return l;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    tuneAllocator();
+    std::vector<std::pair<QString, std::string>> texts;
+    {
+        const auto cat = devserver::Catalogue::generate({20000, 100000, 10000}, "http://127.0.0.1:1");
+        texts = {
+            {keys::savedMovieCategories, cat.vodCategories.dump()}, {keys::savedSeriesCategories, cat.seriesCategories.dump()},
+            {keys::savedChannelCategories, cat.liveCategories.dump()}, {keys::savedMovies, cat.vodStreams.dump()},
+            {keys::savedSeries, cat.seriesList.dump()},                {keys::savedChannels, cat.liveStreams.dump()},
+        };
+    }
+    std::size_t total = 0;
+    for (const auto& t : texts)
+        total += t.second.size();
+    std::printf("catalogue JSON: %.1f MB (100,000 movies, 10,000 series, 20,000 channels)\n", total / 1048576.0);
+
+    QTemporaryDir dir;
+    auto storage = std::make_shared<StorageRepository>(dir.path());
+    QCoro::waitFor(storage->initCoreStorage());
+    QCoro::waitFor(storage->initDataStroage(QStringLiteral("bench")));
+    for (const auto& [key, text] : texts)
+        storage->saveStringBytes(key, store::SharedBytes::take(text));
+    storage->saveStringData(keys::favoriteMovies, QStringLiteral(",2001,2500,90000"));
+    storage->saveStringData(keys::continueWatchMovies, QStringLiteral("2002-0.50,"));
+    storage->saveCoreData(keys::savedContentUpdateDate, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH")));
+    storage->flush();
+    auto util = std::make_shared<UtilRepository>(storage);
+    ContentRepository repo(storage, util);
+
+    const int runs = 7;
+    std::vector<simdjson::padded_string> padded;
+    for (const auto& t : texts)
+        padded.emplace_back(t.second);
+    texts.clear();
+    texts.shrink_to_fit();
+    malloc_trim(0); // give back what the generator used
+
+    // The UI thread's heartbeat: the longest gap between two ticks of a 1 ms timer is the longest
+    // time the event loop could not run during a load.
+    QElapsedTimer beat;
+    qint64 lastBeat = 0, longestGap = 0;
+    bool measuring = false;
+    QTimer heart;
+    heart.setInterval(1);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        const qint64 now = beat.nsecsElapsed();
+        if (measuring)
+            longestGap = std::max(longestGap, now - lastBeat);
+        lastBeat = now;
+    });
+    beat.start();
+    heart.start();
+
+    // Peak memory from here on: the program's own store and records, not the generator's JSON tree.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    std::optional<Loaded> held;
+    std::vector<double> gaps;
+    const double load = medianMs(
+        runs,
+        [&] {
+            lastBeat = beat.nsecsElapsed();
+            longestGap = 0;
+            measuring = true;
+            held = QCoro::waitFor(loadAll(repo));
+            measuring = false;
+            gaps.push_back(longestGap / 1e6);
+        },
+        [&] { held.reset(); });
+    std::printf("records: %lld movies, %lld series, %lld channels; categories %lld/%lld/%lld\n", (long long)held->movies.size(),
+                (long long)held->series.size(), (long long)held->channels.size(), (long long)held->a.size(), (long long)held->b.size(),
+                (long long)held->c.size());
+
+    const long peakKb = statusKb("VmHWM:");
+    const long heldKb = statusKb("VmRSS:");
+
+    simdjson::dom::parser parser;
+    const double simdjsonOnly = medianMs(runs, [&] {
+        for (const auto& p : padded) {
+            auto doc = parser.parse(p);
+            if (doc.error())
+                std::abort();
+        }
+    });
+
+    report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
+    report("load from the cache into records (six lists, marks merged)", load);
+    std::printf("%-62s %10.2f x (target <= 4)\n", "load / simdjson", load / simdjsonOnly);
+    report("longest UI-thread block during a load (median of runs)", median(gaps));
+    report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
+    std::printf("%-62s %10.1f MB\n", "peak memory of the process during the loads (VmHWM)", peakKb / 1024.0);
+    std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
+    return 0;
+}
