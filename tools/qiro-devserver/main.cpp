@@ -13,7 +13,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: qiro-devserver [--port N] [--channels N] [--movies N] [--series N] [--user U] [--password P]\n"
-                 "                      [--exp-date unlimited|year|SECONDS] [--xtream-dir DIR] [--media-dir DIR]\n"
+                 "                      [--exp-date unlimited|year|SECONDS] [--xtream-dir DIR] [--media-dir DIR] [--alphabet A]\n"
                  "  --port 0 (the default) takes any free port; the address is printed at start.\n");
     return 64;
 }
@@ -51,11 +51,17 @@ int main(int argc, char* argv[])
                 o.xtreamDir = next();
             else if (a == "--media-dir")
                 o.mediaDir = next();
+            else if (a == "--alphabet")
+                o.alphabet = next();
             else
                 return usage();
         } catch (const std::exception&) {
             return usage();
         }
+    }
+    if (o.alphabet.size() != 62) {
+        std::fprintf(stderr, "qiro-devserver: the alphabet must have 62 characters\n");
+        return 64;
     }
     devserver::Server server(o);
     return server.run();

@@ -60,6 +60,7 @@ int Server::run()
     {
         std::lock_guard lock(m_mutex);
         m_catalogue = Catalogue::generate(m_options.size, baseUrl());
+        m_service.emplace(m_options.alphabet, baseUrl(), m_options.user, m_options.password);
     }
     std::printf("qiro-devserver listening on %s\n", baseUrl().c_str());
     std::fflush(stdout);
@@ -172,9 +173,19 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
         return;
     }
 
+    if (req.method == "POST") {
+        if (auto answer = m_service->handle(req.path, req.body)) {
+            json(res, *answer, answer->contains("data") ? 200 : 400);
+            return;
+        }
+    }
     if (req.path == "/player_api.php") {
         handleXtream(req, res, action);
-    } else if (req.path == "/get.php" || req.path == "/playlist.m3u") {
+    } else if (req.path == "/portal") {
+        res.set_content("<html><head><title>Qiro playlists</title></head><body><h1>Qiro demo portal</h1>"
+                        "<p>Enter your MAC address and device key to manage your playlists.</p></body></html>",
+                        "text/html");
+    } else if (req.path == "/get.php" || req.path == "/m3u/playlist.m3u") {
         std::lock_guard lock(m_mutex);
         res.set_content(m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue.h"
+#include "service.h"
 
 #include <httplib.h>
 
@@ -21,6 +22,7 @@ struct Options {
     std::string expDate = "unlimited"; // "unlimited" (null), "year" (a year from now) or Unix seconds
     std::string xtreamDir;             // answer from the files of a folder instead of the catalogue
     std::string mediaDir;              // clips for the stream URLs
+    std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 };
 
 // A switch that changes what one path (and, for the Xtream API, one action) answers.
@@ -58,6 +60,7 @@ private:
     int m_port = 0;
     std::mutex m_mutex;
     std::optional<Catalogue> m_catalogue;
+    std::optional<PlaylistService> m_service;
     std::map<std::string, std::string> m_answerCache; // generated list answers
     std::map<std::string, Fault> m_faults;            // "path|action"
     std::map<std::string, Canned> m_canned;

@@ -1,6 +1,10 @@
 #include "util_repository.h"
 
+#include "core/net/http_client.h"
+#include "core/net/json.h"
+#include "core/registry/deployment_settings.h"
 #include "core/registry/session.h"
+#include "core/repositories/data_encode_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/util/language_strings.h"
@@ -13,9 +17,36 @@
 
 namespace qiro {
 
-UtilRepository::UtilRepository(std::shared_ptr<StorageRepository> storage, std::function<QString()> systemId, QObject* parent)
-    : QObject(parent), m_storage(std::move(storage)), m_systemId(std::move(systemId))
+UtilRepository::UtilRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<DataEncodeRepository> encode,
+                               std::function<QString()> systemId, QObject* parent)
+    : QObject(parent), m_storage(std::move(storage)), m_encode(std::move(encode)), m_systemId(std::move(systemId)),
+      m_http(std::make_unique<HttpClient>())
 {
+}
+
+UtilRepository::~UtilRepository() = default;
+
+QCoro::Task<bool> UtilRepository::changePinCode(QString pin)
+{
+    if (!m_encode)
+        co_return false;
+    const json::Json request {{"mac_address", session().macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
+    const QString scrambled = m_encode->customEncode(json::dump(request));
+    const QByteArray body = QByteArray::fromStdString(json::Json {{"data", scrambled.toStdString()}}.dump());
+    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/changeParentPin"), body);
+    const HttpResponse response = co_await sending;
+    if (!response.ok || !response.isJson)
+        co_return false;
+    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
+    if (!answer || !answer->is_object() || !answer->contains("data") || answer->at("data").is_null())
+        co_return false;
+    co_return !m_encode->customDecode(answer->at("data")).error;
+}
+
+QString UtilRepository::getLockCode() const
+{
+    const QString stored = m_storage->getCoreData(keys::lockCode);
+    return stored.isEmpty() ? DeploymentSettings::current().defaultParentalPin : stored;
 }
 
 QString UtilRepository::getText(const QString& key, const QString& fallback)

@@ -11,6 +11,8 @@
 
 namespace qiro {
 
+class DataEncodeRepository;
+class HttpClient;
 class StorageRepository;
 
 // Shared utilities of the screens and stores: text lookup, device identity, toasts and the
@@ -19,9 +21,9 @@ class UtilRepository : public QObject {
     Q_OBJECT
 public:
     // `systemId` returns the machine's stable identifier (see systemMachineId()).
-    explicit UtilRepository(std::shared_ptr<StorageRepository> storage,
-                            std::function<QString()> systemId = &UtilRepository::systemMachineId,
-                            QObject* parent = nullptr);
+    explicit UtilRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<DataEncodeRepository> encode = {},
+                            std::function<QString()> systemId = &UtilRepository::systemMachineId, QObject* parent = nullptr);
+    ~UtilRepository() override;
 
     // The word of `key` in the selected language, else `fallback`.
     static QString getText(const QString& key, const QString& fallback);
@@ -42,6 +44,11 @@ public:
     // The UTF-8 text that a base64 text encodes; nullopt on bad base64 (padding required) or bad UTF-8.
     static std::optional<QString> decodeBase64(const QString& text);
 
+    // Sends a new parental PIN to the playlist service; false on any failure.
+    QCoro::Task<bool> changePinCode(QString pin);
+    // The parental PIN: the stored one, else the deployment's default.
+    QString getLockCode() const;
+
     // A short message for the user; the window's toast host shows it.
     void showToast(const QString& message, int width = 300, std::optional<int> bottomPadding = std::nullopt);
 
@@ -50,7 +57,9 @@ signals:
 
 private:
     std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<DataEncodeRepository> m_encode;
     std::function<QString()> m_systemId;
+    std::unique_ptr<HttpClient> m_http;
 };
 
 } // namespace qiro

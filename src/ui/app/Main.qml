@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Qiro.Controls
 import Qiro.Splash
+import Qiro.Home
 
 // The one window: a stack of full-window screens, the splash screen first.
 ApplicationWindow {
@@ -19,5 +20,18 @@ ApplicationWindow {
     Component {
         id: splash
         SplashScreen {}
+    }
+    Component {
+        id: home
+        HomeScreen {}
+    }
+    Connections {
+        target: AppContext
+        // The start-up selection is done: the home screen replaces every screen.
+        function onHomeRequested() { stack.replace(null, home) }
+    }
+
+    Toast {
+        z: 100
     }
 }

@@ -3,18 +3,31 @@
 #include "core/blocs/app_stores.h"
 #include "core/blocs/localization_bloc.h"
 #include "core/blocs/theme_bloc.h"
+#include "core/registry/service_registry.h"
 #include "core/repositories/util_repository.h"
 
 #include <QQmlEngine>
 
 namespace qiro {
 
-AppContext::AppContext(AppStores* stores, QObject* parent) : QObject(parent), m_stores(stores)
+AppContext::AppContext(AppStores* stores, QObject* parent) : QObject(parent), m_stores(stores), m_toasts(new ToastQueue(this))
 {
+    if (ServiceRegistry::instance().isRegistered<UtilRepository>()) {
+        connect(service<UtilRepository>().get(), &UtilRepository::toastRequested, this,
+                [this](const QString& message, int width, int bottom, bool hasBottom) {
+                    m_toasts->show({message, width, hasBottom, bottom});
+                });
+    }
     if (!m_stores)
         return;
     connect(m_stores->theme(), &BlocBase::stateChanged, this, &AppContext::backgroundChanged);
     connect(m_stores->localization(), &BlocBase::stateChanged, this, &AppContext::languageChanged);
+    connect(m_stores, &AppStores::homeRequested, this, &AppContext::homeRequested);
+}
+
+void AppContext::showToast(const QString& message, int width)
+{
+    m_toasts->show({message, width, false, 0});
 }
 
 AppContext* AppContext::create(QQmlEngine*, QJSEngine*)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include "ui/controls/toast_queue.h"
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -11,6 +13,7 @@ class QJSEngine;
 namespace qiro {
 
 class AppStores;
+class ToastQueue;
 
 // What every screen reads from the root: the background of the current theme, the text lookup
 // (re-evaluated when the language changes) and the toasts asked for by the core.
@@ -21,6 +24,7 @@ class AppContext : public QObject {
     Q_PROPERTY(QString background READ background NOTIFY backgroundChanged)
     Q_PROPERTY(QString defaultBackground READ defaultBackground CONSTANT)
     Q_PROPERTY(QString lang READ lang NOTIFY languageChanged)
+    Q_PROPERTY(qiro::ToastQueue* toasts READ toasts CONSTANT)
 public:
     explicit AppContext(AppStores* stores, QObject* parent = nullptr);
     static AppContext* create(QQmlEngine*, QJSEngine*);
@@ -32,13 +36,18 @@ public:
     QString lang() const { return {}; }
 
     Q_INVOKABLE QString text(const QString& key, const QString& fallback, const QString& lang = {}) const;
+    ToastQueue* toasts() const { return m_toasts; }
+    // Shows a toast (the screens' own messages; the core's arrive through UtilRepository).
+    Q_INVOKABLE void showToast(const QString& message, int width = 300);
 
 signals:
     void backgroundChanged();
     void languageChanged();
+    void homeRequested();
 
 private:
     AppStores* m_stores;
+    ToastQueue* m_toasts;
 };
 
 } // namespace qiro

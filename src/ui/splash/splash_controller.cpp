@@ -4,6 +4,7 @@
 #include "core/blocs/theme_bloc.h"
 #include "core/registry/service_registry.h"
 #include "core/registry/session.h"
+#include "core/repositories/playlist_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
@@ -32,9 +33,12 @@ QCoro::Task<> SplashController::initInfo()
     const bool ok = co_await service<UtilRepository>()->getDeviceId();
     if (!self || !ok)
         co_return;
-    if (auto* stores = AppStores::current())
+    AppStores* stores = AppStores::current();
+    if (stores)
         stores->theme()->selectTheme(service<StorageRepository>()->getCoreData(keys::theme));
     emit started();
+    auto loading = service<PlaylistRepository>()->load(stores);
+    co_await loading;
 }
 
 } // namespace qiro

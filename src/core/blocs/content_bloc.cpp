@@ -1,0 +1,303 @@
+#include "content_bloc.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/playlist_bloc.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/player_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace qiro {
+
+Q_LOGGING_CATEGORY(lcContentStore, "qiro.content")
+
+namespace {
+
+template<class List>
+auto findById(const List& list, const QString& id)
+{
+    for (const auto& r : list)
+        if (r->id == id)
+            return r;
+    return typename List::value_type {};
+}
+
+} // namespace
+
+ContentBloc::ContentBloc(std::shared_ptr<PlayerRepository> player, std::shared_ptr<StorageRepository> storage,
+                         std::shared_ptr<ContentRepository> content, QObject* parent)
+    : Bloc(ContentState {}, parent), m_player(std::move(player)), m_storage(std::move(storage)), m_content(std::move(content))
+{
+}
+
+ContentState ContentBloc::with(ContentProcessStatus status) const
+{
+    ContentState s = state();
+    s.status = status;
+    return s;
+}
+
+void ContentBloc::add(LoadContents e) { onLoad(std::move(e)); }
+void ContentBloc::add(WatchedContent e) { onWatched(std::move(e)); }
+void ContentBloc::add(LikedContent e) { onLiked(std::move(e)); }
+void ContentBloc::add(AddToContinueMovies e) { onContinue(std::move(e)); }
+void ContentBloc::add(SearchContentTitle e) { onSearch(std::move(e)); }
+void ContentBloc::add(ClearContentSearch e) { onClearSearch(std::move(e)); }
+void ContentBloc::add(ClearLocalContent e) { onClearLocal(e); }
+
+void ContentBloc::add(SelectChannel e)
+{
+    ContentState s = state();
+    if (e.isCategory && e.index != s.selectedChannelCategoryIndex) {
+        s.status = ContentProcessStatus::SELECTED_CATEGORY;
+        s.selectedChannelCategoryIndex = e.index;
+        s.selectedChannelIndex = -1;
+        emitState(std::move(s));
+    } else if (!e.isCategory && e.index != s.selectedChannelIndex) {
+        s.status = ContentProcessStatus::SELECTED_CONTENT;
+        s.selectedChannelIndex = e.index;
+        emitState(std::move(s));
+    }
+}
+
+void ContentBloc::add(SelectProgram e)
+{
+    emitState(with(ContentProcessStatus::SELECT_PROGRAM));
+    ContentState s = with(ContentProcessStatus::SELECTED_PROGRAM);
+    s.selectedProgramIndex = e.index;
+    emitState(std::move(s));
+}
+
+void ContentBloc::add(ClearContents)
+{
+    ContentState s = with(ContentProcessStatus::INIT);
+    s.movieCategories = {};
+    s.seriesCategories = {};
+    s.channelCategories = {};
+    s.movies = {};
+    s.series = {};
+    s.channels = {};
+    emitState(std::move(s));
+}
+
+QCoro::Task<> ContentBloc::onLoad(LoadContents e)
+{
+    QPointer<ContentBloc> self(this);
+    {
+        ContentState s = with(ContentProcessStatus::LOADING);
+        s.movieCategories = {};
+        s.seriesCategories = {};
+        s.channelCategories = {};
+        s.movies = {};
+        s.series = {};
+        s.channels = {};
+        s.searchTitle.clear();
+        emitState(std::move(s));
+    }
+    CatalogueLists lists;
+    if (!e.m3uUrl.isEmpty()) {
+        auto parsing = m_content->parseM3U(e.m3uUrl);
+        auto parsed = co_await parsing;
+        if (parsed)
+            lists = std::move(*parsed);
+    } else {
+        auto a = m_content->getCategories(ContentsType::movie);
+        lists.movieCategories = co_await a;
+        auto b = m_content->getCategories(ContentsType::series);
+        lists.seriesCategories = co_await b;
+        auto c = m_content->getCategories(ContentsType::channel);
+        lists.channelCategories = co_await c;
+        auto d = m_content->getContents(ContentsType::movie);
+        lists.movies = co_await d;
+        auto f = m_content->getContents(ContentsType::series);
+        lists.series = co_await f;
+        auto g = m_content->getChannels();
+        lists.channels = co_await g;
+    }
+    if (!self)
+        co_return;
+    ContentState s = with(ContentProcessStatus::LOADED);
+    s.movieCategories = std::move(lists.movieCategories);
+    s.seriesCategories = std::move(lists.seriesCategories);
+    s.channelCategories = std::move(lists.channelCategories);
+    s.movies = std::move(lists.movies);
+    s.series = std::move(lists.series);
+    s.channels = std::move(lists.channels);
+    emitState(std::move(s));
+}
+
+QCoro::Task<> ContentBloc::onWatched(WatchedContent e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::WATCH));
+    auto recording = m_player->watched(e.contentType, e.id);
+    co_await recording;
+    if (!self)
+        co_return;
+    // The records are shared: the mark changes in place, and the lists go out again in a new state.
+    ContentState s = with(ContentProcessStatus::WATCHED);
+    bool marked = false;
+    if (e.contentType == ContentsType::movie) {
+        if (auto r = findById(s.movies, e.id))
+            r->watched = marked = true;
+    } else if (e.contentType == ContentsType::series) {
+        if (auto r = findById(s.series, e.id))
+            r->watched = marked = true;
+    } else if (e.contentType == ContentsType::channel) {
+        if (auto r = findById(s.channels, e.id))
+            r->watched = marked = true;
+    }
+    emitState(std::move(s));
+    if (marked)
+        emit recordMarked(e.contentType, e.id);
+}
+
+QCoro::Task<> ContentBloc::onLiked(LikedContent e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::LIKE));
+    auto toggling = m_player->liked(e.contentType, e.id);
+    co_await toggling;
+    if (!self)
+        co_return;
+    ContentState s = with(ContentProcessStatus::LIKED);
+    bool marked = false;
+    if (e.contentType == ContentsType::movie) {
+        if (auto r = findById(s.movies, e.id))
+            r->liked = e.liked, marked = true;
+    } else if (e.contentType == ContentsType::series) {
+        if (auto r = findById(s.series, e.id))
+            r->liked = e.liked, marked = true;
+    } else if (e.contentType == ContentsType::channel) {
+        if (auto r = findById(s.channels, e.id))
+            r->liked = e.liked, marked = true;
+    } else {
+        co_return; // other kinds stay at LIKE
+    }
+    emitState(std::move(s));
+    if (marked)
+        emit recordMarked(e.contentType, e.id);
+}
+
+QCoro::Task<> ContentBloc::onContinue(AddToContinueMovies e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::WATCH));
+    auto saving = m_player->saveToContinueWatching(ContentsType::movie, e.id, e.progress);
+    co_await saving;
+    if (!self)
+        co_return;
+    ContentState s = with(ContentProcessStatus::WATCHED);
+    const auto r = findById(s.movies, e.id);
+    if (r)
+        r->progress = e.progress;
+    emitState(std::move(s));
+    if (r)
+        emit recordMarked(ContentsType::movie, e.id);
+}
+
+QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::SEARCH));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    co_await pause;
+    if (!self)
+        co_return;
+    ContentState s = with(ContentProcessStatus::SEARCHED);
+    if (e.isPrimary)
+        s.searchTitle = e.title;
+    else
+        s.secondSearchTitle = e.title;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> ContentBloc::onClearSearch(ClearContentSearch e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::SEARCH));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    co_await pause;
+    if (!self)
+        co_return;
+    ContentState s = with(ContentProcessStatus::SEARCHED);
+    if (e.isPrimary) {
+        s.searchTitle.clear();
+        s.selectedChannelIndex = -1;
+        s.selectedChannelCategoryIndex = -1;
+    } else {
+        s.secondSearchTitle.clear();
+    }
+    emitState(std::move(s));
+}
+
+QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
+{
+    QPointer<ContentBloc> self(this);
+    emitState(with(ContentProcessStatus::CLEAR));
+    const ContentList movies = state().movies;
+    const ContentList series = state().series;
+    const ChannelList channels = state().channels;
+    QStringList ids;
+    if (e.context)
+        for (const auto& p : e.context->playlist()->state().list())
+            ids << p.id;
+
+    if (e.contentType == ContentsType::none) {
+        auto clearing = m_storage->clearCoreData();
+        co_await clearing;
+    }
+    for (const QString& id : ids) {
+        auto opening = m_storage->openStore(StorageRepository::setBoxName(id));
+        auto store = co_await opening;
+        if (!self)
+            co_return;
+        if (!store) {
+            qCWarning(lcContentStore).noquote() << "cannot clear the store of playlist" << id << ":" << m_storage->lastError();
+            co_return; // stays at CLEAR
+        }
+        auto put = [&store](QLatin1String key) { store->putText(std::string(key.data(), static_cast<std::size_t>(key.size())), std::string()); };
+        if (e.contentType == ContentsType::movie) {
+            put(keys::watchedMovies);
+            put(keys::continueWatchMovies);
+        } else if (e.contentType == ContentsType::series) {
+            put(keys::watchedSeries);
+            put(keys::watchedEpisods);
+        } else {
+            store->clear();
+        }
+    }
+    if (!self)
+        co_return;
+
+    if (e.contentType == ContentsType::movie) {
+        for (const auto& m : movies) {
+            m->watched = false;
+            m->progress = 0.0;
+        }
+    } else if (e.contentType == ContentsType::series) {
+        for (const auto& m : series) {
+            m->watched = false;
+            m->progress = 0.0;
+        }
+    } else {
+        for (const auto& c : channels)
+            c->watched = c->liked = false;
+        for (const auto& list : {movies, series})
+            for (const auto& m : list) {
+                m->watched = m->liked = false;
+                m->progress = 0.0;
+            }
+    }
+    ContentState s = with(ContentProcessStatus::CLEARED);
+    s.movies = movies;
+    s.series = series;
+    s.channels = channels;
+    emitState(std::move(s));
+}
+
+} // namespace qiro

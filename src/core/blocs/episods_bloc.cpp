@@ -1,0 +1,323 @@
+#include "episods_bloc.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/registry/session.h"
+#include "core/repositories/catalogue_decode.h"
+#include "core/repositories/player_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/text_keys.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace qiro {
+
+namespace {
+
+using simdjson::dom::element_type;
+
+template<class List>
+auto findById(const List& list, const QString& id)
+{
+    for (const auto& r : list)
+        if (r->id == id)
+            return r;
+    return typename List::value_type {};
+}
+
+bool containsEntry(const QStringList& list, const QString& entry)
+{
+    return list.contains(entry);
+}
+
+// Whether any element of a list has `prefix` before its first "-".
+bool anyWithPrefix(const QStringList& list, const QString& prefix)
+{
+    for (const QString& e : list)
+        if (e.section(QLatin1Char('-'), 0, 0) == prefix)
+            return true;
+    return false;
+}
+
+} // namespace
+
+EpisodsBloc::EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<PlayerRepository> player,
+                         std::shared_ptr<StorageRepository> storage, QObject* parent)
+    : Bloc(EpisodsState {}, parent), m_util(std::move(util)), m_player(std::move(player)), m_storage(std::move(storage))
+{
+}
+
+EpisodsState EpisodsBloc::with(EpisodsProcessStatus status) const
+{
+    EpisodsState s = state();
+    s.status = status;
+    return s;
+}
+
+EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, const JsonDoc& details, const QStringList& favorites,
+                                                 const QStringList& watched, const QString& continueList, const QString& seasonWord)
+{
+    Built out;
+    auto fail = [&out](QString why) {
+        out.seasons.clear();
+        out.episods.clear();
+        out.error = std::move(why);
+        return out;
+    };
+    const auto seasonsJson = details.member("seasons");
+    if (!seasonsJson || seasonsJson->type() != element_type::ARRAY)
+        return fail(QStringLiteral("\"seasons\" is not an array"));
+    SeasonList answerSeasons;
+    RecordMap map;
+    const simdjson::dom::array seasonItems = seasonsJson->get_array().value_unsafe();
+    for (simdjson::dom::element item : seasonItems) {
+        if (item.type() != element_type::OBJECT)
+            return fail(QStringLiteral("a season is not an object"));
+        map.clear();
+        map.addObject(item.get_object().value_unsafe());
+        auto built = SeasonModel::fromJson(map);
+        if (!built)
+            return fail(built.error.message);
+        answerSeasons << built.value;
+    }
+
+    const auto episodesJson = details.member("episodes");
+    if (!episodesJson || episodesJson->type() != element_type::OBJECT)
+        return fail(QStringLiteral("\"episodes\" is not an object"));
+    const QHash<QString, double> progress = MarkSets::parseContinueList(continueList);
+    const std::string seriesId = series.id.toStdString();
+    const simdjson::dom::object groups = episodesJson->get_object().value_unsafe();
+    for (auto group : groups) {
+        const QString name = toQString(group.key);
+        std::shared_ptr<SeasonModel> season;
+        for (const auto& s : answerSeasons)
+            if (s->number == name) {
+                season = s;
+                break;
+            }
+        if (!season) {
+            bool ok = false;
+            const qlonglong number = name.toLongLong(&ok);
+            if (!ok)
+                return fail(QStringLiteral("the season \"%1\" is not a number").arg(name));
+            season = std::make_shared<SeasonModel>();
+            season->title = seasonWord + QLatin1Char(' ') + name;
+            season->number = QString::number(number);
+            season->cover = series.icon;
+        }
+        out.seasons << season;
+
+        if (group.value.type() != element_type::ARRAY)
+            return fail(QStringLiteral("the episodes of season %1 are not an array").arg(name));
+        const simdjson::dom::array list = group.value.get_array().value_unsafe();
+        for (simdjson::dom::element item : list) {
+            if (item.type() != element_type::OBJECT)
+                return fail(QStringLiteral("an episode is not an object"));
+            const simdjson::dom::object e = item.get_object().value_unsafe();
+            map.clear();
+            map.addObject(e);
+
+            // Cover: the episode's own picture, else its season's cover (only a season named by
+            // text can match), else the series' poster.
+            const JsonField* info = map.find("info");
+            if (!info || info->kind != JsonField::Kind::Object)
+                return fail(QStringLiteral("an episode has no \"info\""));
+            auto picture = info->nested.get_object().value_unsafe()["movie_image"];
+            JsonField cover;
+            QString coverText;
+            if (!picture.error() && picture.value_unsafe().type() != element_type::NULL_VALUE) {
+                cover = JsonField::of(picture.value_unsafe());
+            } else {
+                coverText = series.icon;
+                const JsonField* seasonOfE = map.find("season");
+                if (seasonOfE && seasonOfE->kind == JsonField::Kind::String) {
+                    for (const auto& s : answerSeasons)
+                        if (s->number == toQString(seasonOfE->s)) {
+                            coverText = s->cover;
+                            break;
+                        }
+                }
+            }
+
+            const JsonField* titleField = map.find("title");
+            std::string titleText;
+            JsonField title = titleField ? *titleField : JsonField::text("");
+            if (title.kind == JsonField::Kind::String && title.s.empty()) {
+                const JsonField* num = map.find("episode_num");
+                titleText = series.title.toStdString() + "-" + (num ? num->textForm() : std::string());
+                title = JsonField::text(titleText);
+            }
+
+            const JsonField* idField = map.find("id");
+            const QString id = idField ? QString::fromStdString(idField->textForm()) : QStringLiteral("null");
+            const QString markKey = series.id + QLatin1Char('-') + id;
+            map.set("title", title);
+            map.set("series_id", JsonField::text(seriesId));
+            map.set("movie_image", cover.kind == JsonField::Kind::Null ? JsonField::sharedText("", &coverText) : cover);
+            map.set("liked", JsonField::boolean(containsEntry(favorites, markKey)));
+            map.set("watched", JsonField::boolean(containsEntry(watched, markKey)));
+            map.set("progress", JsonField::real(progress.value(series.id + QLatin1Char(':') + id, 0.0)));
+            auto built = EpisodModel::fromJson(map);
+            if (!built)
+                return fail(built.error.message);
+            out.episods << built.value;
+        }
+    }
+    return out;
+}
+
+void EpisodsBloc::add(LoadEpisods e)
+{
+    {
+        EpisodsState s = with(EpisodsProcessStatus::LOADING);
+        s.seasons = {};
+        s.episods = {};
+        emitState(std::move(s));
+    }
+    EpisodsState s = with(EpisodsProcessStatus::LOADED);
+    if (session().isM3u) {
+        // The series record's own seasons and episodes: marks set here stay on it.
+        s.seasons = e.content && e.content->seasons ? *e.content->seasons : SeasonList {};
+        s.episods = e.content && e.content->episods ? *e.content->episods : EpisodList {};
+        emitState(std::move(s));
+        return;
+    }
+    if (!e.content) {
+        emitState(with(EpisodsProcessStatus::FAILED));
+        return;
+    }
+    const Built built = buildFromDetails(*e.content, e.details, m_storage->getFavoriteContents(ContentsType::episod),
+                                         m_storage->getWatchedContents(ContentsType::episod),
+                                         m_storage->getStringData(keys::continueWatchEpisods),
+                                         UtilRepository::getText(text::season, QStringLiteral("Season")));
+    if (!built.error.isEmpty()) {
+        emitState(with(EpisodsProcessStatus::FAILED));
+        return;
+    }
+    s.seasons = built.seasons;
+    s.episods = built.episods;
+    emitState(std::move(s));
+}
+
+void EpisodsBloc::add(WatchedEpisod e)
+{
+    onWatched(std::move(e));
+}
+
+void EpisodsBloc::add(LikedEpisod e)
+{
+    onLiked(std::move(e));
+}
+
+void EpisodsBloc::add(AddToContinueEpisods e)
+{
+    onContinue(std::move(e));
+}
+
+void EpisodsBloc::add(SelectEpisod e)
+{
+    onSelect(e);
+}
+
+void EpisodsBloc::add(SearchEpisodsTitle e)
+{
+    EpisodsState s = with(EpisodsProcessStatus::SEARCH);
+    s.searchTitle = e.title;
+    emitState(std::move(s));
+}
+
+void EpisodsBloc::add(ClearEpisods)
+{
+    EpisodsState s;
+    emitState(std::move(s));
+}
+
+QCoro::Task<> EpisodsBloc::onWatched(WatchedEpisod e)
+{
+    QPointer<EpisodsBloc> self(this);
+    emitState(with(EpisodsProcessStatus::WATCH));
+    const QString seriesId = e.key.section(QLatin1Char('-'), 0, 0);
+    const QString episodId = e.key.section(QLatin1Char('-'), -1);
+    // The series counts as watched from its first watched episode.
+    if (!m_storage->getWatchedContents(ContentsType::series).contains(seriesId)
+        && !anyWithPrefix(m_storage->getWatchedContents(ContentsType::episod), seriesId) && e.context)
+        e.context->content()->watched(ContentsType::series, seriesId);
+    auto recording = m_player->watched(ContentsType::episod, e.key);
+    co_await recording;
+    if (!self)
+        co_return;
+    EpisodsState s = with(EpisodsProcessStatus::WATCHED);
+    const auto r = findById(s.episods, episodId);
+    if (r)
+        r->watched = true;
+    emitState(std::move(s));
+    if (r)
+        emit recordMarked(episodId);
+}
+
+QCoro::Task<> EpisodsBloc::onLiked(LikedEpisod e)
+{
+    QPointer<EpisodsBloc> self(this);
+    emitState(with(EpisodsProcessStatus::LIKE));
+    const QString seriesId = e.key.section(QLatin1Char('-'), 0, 0);
+    const QString episodId = e.key.section(QLatin1Char('-'), -1);
+    // The series becomes a favourite with its first favourite episode.
+    if (e.liked && !m_storage->getFavoriteContents(ContentsType::series).contains(seriesId)
+        && !anyWithPrefix(m_storage->getFavoriteContents(ContentsType::episod), seriesId) && e.context)
+        e.context->content()->liked(ContentsType::series, seriesId, true);
+    auto toggling = m_player->liked(ContentsType::episod, e.key);
+    co_await toggling;
+    if (!self)
+        co_return;
+    EpisodsState s = with(EpisodsProcessStatus::LIKED);
+    const auto r = findById(s.episods, episodId);
+    if (r)
+        r->liked = e.liked;
+    emitState(std::move(s));
+    if (r)
+        emit recordMarked(episodId);
+}
+
+QCoro::Task<> EpisodsBloc::onContinue(AddToContinueEpisods e)
+{
+    QPointer<EpisodsBloc> self(this);
+    emitState(with(EpisodsProcessStatus::WATCH));
+    auto saving = m_player->saveToContinueWatching(ContentsType::episod, e.key, e.progress);
+    co_await saving;
+    if (!self)
+        co_return;
+    EpisodsState s = with(EpisodsProcessStatus::WATCHED);
+    const QString episodId = e.key.section(QLatin1Char(':'), -1);
+    const auto r = findById(s.episods, episodId);
+    if (r)
+        r->progress = e.progress;
+    emitState(std::move(s));
+    if (r)
+        emit recordMarked(episodId);
+}
+
+QCoro::Task<> EpisodsBloc::onSelect(SelectEpisod e)
+{
+    QPointer<EpisodsBloc> self(this);
+    const bool change = e.isSeason ? e.index != state().selectedSeasonIndex : e.index != state().selectedEpisodIndex;
+    if (!change)
+        co_return;
+    emitState(with(EpisodsProcessStatus::SELECTED_EPISOD));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    co_await pause;
+    if (!self)
+        co_return;
+    EpisodsState s = with(EpisodsProcessStatus::SELECTED_SEASON);
+    if (e.isSeason) {
+        s.selectedSeasonIndex = e.index;
+        s.selectedEpisodIndex = -1;
+    } else {
+        s.selectedEpisodIndex = e.index;
+    }
+    emitState(std::move(s));
+}
+
+} // namespace qiro

@@ -1,0 +1,51 @@
+#include "playlist_bloc.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace qiro {
+
+PlayListBloc::PlayListBloc(SelectFn select, QObject* parent) : Bloc(PlayListState {}, parent), m_select(std::move(select)) { }
+
+void PlayListBloc::add(UpdatePlayList event)
+{
+    onUpdate(std::move(event));
+}
+
+void PlayListBloc::add(SelectPlayList event)
+{
+    onSelect(std::move(event));
+}
+
+QCoro::Task<> PlayListBloc::onUpdate(UpdatePlayList event)
+{
+    QPointer<PlayListBloc> self(this);
+    PlayListState s = state();
+    s.status = PlayListProcessStatus::UPDATE;
+    emitState(s);
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(50));
+    co_await pause;
+    if (!self)
+        co_return;
+    s = state();
+    s.status = PlayListProcessStatus::UPDATED;
+    s.playlists = std::move(event.playlists);
+    emitState(s);
+}
+
+QCoro::Task<> PlayListBloc::onSelect(SelectPlayList event)
+{
+    QPointer<PlayListBloc> self(this);
+    if (!event.fromSplash && m_select) {
+        auto selecting = m_select(event.context, event.id, false);
+        const bool selected = co_await selecting;
+        if (!self || !selected)
+            co_return;
+    }
+    PlayListState s = state();
+    s.status = PlayListProcessStatus::SELECTED;
+    s.selectedPlaylistId = event.id;
+    emitState(s);
+}
+
+} // namespace qiro

@@ -1,0 +1,391 @@
+#include "playlist_repository.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/blocs/playlist_bloc.h"
+#include "core/blocs/user_bloc.h"
+#include "core/net/http_client.h"
+#include "core/registry/deployment_settings.h"
+#include "core/registry/session.h"
+#include "core/repositories/data_encode_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/repositories/xtream_account.h"
+#include "core/util/clock.h"
+#include "core/util/language_strings.h"
+
+#include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+
+namespace qiro {
+
+Q_LOGGING_CATEGORY(lcService, "qiro.service")
+
+namespace {
+
+constexpr auto kAppType = "windows";
+
+// A member written as text; "" when absent or null.
+QString memberText(const json::Json& o, const char* key)
+{
+    const auto it = o.find(key);
+    if (it == o.end() || it->is_null())
+        return {};
+    return json::textForm(&*it);
+}
+
+QString withScheme(const QString& host)
+{
+    return host.contains(QLatin1String("http")) ? host : QStringLiteral("https://") + host;
+}
+
+} // namespace
+
+PlaylistRepository::PlaylistRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
+                                       std::shared_ptr<DataEncodeRepository> encode)
+    : m_storage(std::move(storage)), m_util(std::move(util)), m_encode(std::move(encode)), m_http(std::make_unique<HttpClient>())
+{
+}
+
+PlaylistRepository::~PlaylistRepository() = default;
+
+QByteArray PlaylistRepository::envelope(const json::Json& request) const
+{
+    const QString scrambled = m_encode->customEncode(json::dump(request));
+    return QByteArray::fromStdString(json::Json {{"data", scrambled.toStdString()}}.dump());
+}
+
+QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString url, QByteArray body)
+{
+    auto sending = m_http->postJson(url, body);
+    const HttpResponse response = co_await sending;
+    if (!response.ok || !response.isJson) {
+        qCWarning(lcService).noquote() << url << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
+        co_return std::nullopt;
+    }
+    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
+    if (!answer || !answer->is_object() || !answer->contains("data")) {
+        qCWarning(lcService).noquote() << url << "answered without \"data\"";
+        co_return std::nullopt;
+    }
+    DataEncodeRepository::Decoded decoded = m_encode->customDecode(answer->at("data"));
+    if (decoded.error || !decoded.value) {
+        qCWarning(lcService).noquote() << url << "answered an unreadable payload:" << (decoded.error ? decoded.why : QStringLiteral("empty"));
+        co_return std::nullopt;
+    }
+    co_return std::move(decoded.value);
+}
+
+QCoro::Task<std::optional<json::Json>> PlaylistRepository::post(QString url, json::Json request)
+{
+    auto posting = postEnvelope(url, envelope(request));
+    co_return co_await posting;
+}
+
+QCoro::Task<> PlaylistRepository::load(AppStores* context)
+{
+    const json::Json request {{"app_device_id", session().deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
+    const QByteArray body = envelope(request);
+    auto isObject = [](const std::optional<json::Json>& p) { return p && p->is_object(); };
+
+    std::optional<json::Json> payload;
+    const QString stored = m_storage->getCoreData(keys::apiUrl);
+    if (!stored.isEmpty()) {
+        // The endpoint that answered last time; when it fails, the saved answer is used and no
+        // other endpoint is tried.
+        auto asking = postEnvelope(stored + QStringLiteral("playlist_info"), body);
+        payload = co_await asking;
+        if (!isObject(payload)) {
+            auto fallback = loadLocalContents(context);
+            co_await fallback;
+            co_return;
+        }
+        session().apiUrl = stored;
+        const QString main = m_storage->getCoreData(keys::mainUrl);
+        if (!main.isEmpty())
+            session().mainUrl = main;
+    } else {
+        const DeploymentSettings& settings = DeploymentSettings::current();
+        QStringList candidates = settings.fallbackEndpoints;
+        bool bootstrapped = false;
+        for (const QString& boot : settings.bootstrapEndpoints) {
+            auto asking = postEnvelope(boot + QStringLiteral("/playlist_info"), body);
+            const auto answer = co_await asking;
+            if (!isObject(answer))
+                continue;
+            bootstrapped = true;
+            if (answer->contains("main_domain")) {
+                session().mainUrl = withScheme(memberText(*answer, "main_domain"));
+                m_storage->saveCoreData(keys::mainUrl, session().mainUrl);
+            }
+            if (answer->contains("domains") && answer->at("domains").is_array()) {
+                QStringList domains;
+                for (const auto& d : answer->at("domains")) {
+                    QString base = withScheme(json::textForm(&d));
+                    if (!base.contains(QLatin1String("/api")))
+                        base += QStringLiteral("/api/");
+                    domains << base;
+                }
+                candidates = domains;
+                m_storage->saveCoreData(keys::apiUrls, domains.join(QLatin1Char(',')));
+            }
+            break;
+        }
+        if (!bootstrapped) {
+            const QString main = m_storage->getCoreData(keys::mainUrl);
+            if (!main.isEmpty())
+                session().mainUrl = main;
+            const QString saved = m_storage->getCoreData(keys::apiUrls);
+            if (!saved.isEmpty())
+                candidates = saved.split(QLatin1Char(','));
+        }
+        for (const QString& candidate : std::as_const(candidates)) {
+            auto asking = postEnvelope(candidate + QStringLiteral("playlist_info"), body);
+            auto answer = co_await asking;
+            if (!isObject(answer))
+                continue;
+            payload = std::move(answer);
+            session().apiUrl = candidate;
+            m_storage->saveCoreData(keys::apiUrl, candidate);
+            break;
+        }
+        if (!isObject(payload)) {
+            auto fallback = loadLocalContents(context);
+            co_await fallback;
+            co_return;
+        }
+    }
+
+    session().deviceKey = memberText(*payload, "device_key");
+    m_storage->saveCoreData(keys::deviceKey, session().deviceKey);
+    session().macAddress = memberText(*payload, "mac_address");
+    m_storage->saveCoreData(keys::macAddress, session().macAddress);
+    m_storage->saveCoreData(keys::lockCode, memberText(*payload, "parent_pin"));
+    loadData(context, false, std::move(*payload));
+}
+
+QCoro::Task<> PlaylistRepository::loadLocalContents(AppStores* context)
+{
+    if (!m_storage->getCoreData(keys::playlists).isEmpty()) {
+        session().deviceKey = m_storage->getCoreData(keys::deviceKey);
+        session().macAddress = m_storage->getCoreData(keys::macAddress);
+        auto loading = loadData(context, true, json::Json::object());
+        co_await loading;
+        co_return;
+    }
+    m_util->showToast(QStringLiteral("Failed to connect server"));
+}
+
+QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, json::Json payload)
+{
+    json::Json data = json::Json::object();
+    if (fromLocal) {
+        if (auto languages = json::parse(m_storage->getCoreData(keys::languages)))
+            data["languages"] = std::move(*languages);
+        if (auto urls = json::parse(m_storage->getCoreData(keys::playlists)))
+            data["urls"] = std::move(*urls);
+    } else {
+        data = std::move(payload);
+    }
+    if (!data.is_object())
+        co_return;
+
+    if (data.contains("languages") && data["languages"].is_array()) {
+        json::Json languages = json::Json::array();
+        for (const auto& l : data["languages"])
+            if (l.is_object())
+                languages.push_back(l);
+        m_storage->saveCoreData(keys::languages, json::dump(languages));
+        QString code = m_storage->getCoreData(keys::languageCode).toLower();
+        auto matches = [&languages](const QString& c) {
+            for (const auto& l : languages)
+                if (l.contains("code") && json::textForm(&l["code"]).toLower() == c)
+                    return &l;
+            return static_cast<const json::Json*>(nullptr);
+        };
+        if (code.isEmpty() || !matches(code)) {
+            code = QStringLiteral("en");
+            m_storage->saveCoreData(keys::languageCode, code);
+        }
+        session().languageCode = code;
+        // A list without the stored code and without "en" leaves no table: every text shows its default.
+        const json::Json* chosen = matches(code);
+        LanguageStrings::data() = chosen ? json::wordsOf(*chosen) : QHash<QString, QString> {};
+    }
+
+    if (!data.contains("urls") || !data["urls"].is_array())
+        co_return;
+    PlayLists playlists;
+    for (const auto& entry : data["urls"]) {
+        const QString url = entry.is_object() && entry.contains("url") ? json::textForm(&entry["url"]) : QString();
+        if (!url.contains(QLatin1String("http")))
+            continue;
+        auto record = PlayListModel::fromJson(entry);
+        if (!record) {
+            qCWarning(lcService).noquote() << "a playlist of the service cannot be read; the list is left as it was";
+            co_return;
+        }
+        playlists << *record;
+    }
+    m_storage->saveCoreData(keys::playlists, json::dump(data["urls"]));
+    if (!context)
+        co_return;
+    context->playlist()->updatePlayList(playlists);
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(100));
+    co_await pause;
+    select(context, QString(), true);
+}
+
+QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString name, QString username, QString password, QString url,
+                                                  QString type)
+{
+    json::Json list = json::Json::array();
+    if (context) {
+        for (const auto& p : context->playlist()->state().list()) {
+            if (p.id == QLatin1String("demo"))
+                continue;
+            json::Json o = p.toJson();
+            o["is_created"] = true;
+            list.push_back(std::move(o));
+        }
+    }
+    list.push_back(json::Json {{"is_created", false},
+                               {"playlist_type", type.toStdString()},
+                               {"url", url.toStdString()},
+                               {"origin_type", type.toStdString()},
+                               {"origin_url", url.toStdString()},
+                               {"password", password.toStdString()},
+                               {"username", username.toStdString()},
+                               {"playlist_name", name.toStdString()}});
+    const json::Json request {{"mac_address", session().macAddress.toStdString()}, {"app_type", kAppType}, {"playlists", list}};
+    auto asking = post(session().apiUrl + QStringLiteral("/update_playlist"), request);
+    const auto answer = co_await asking;
+    if (!answer || !answer->is_array())
+        co_return false;
+    PlayLists playlists;
+    for (const auto& entry : *answer) {
+        auto record = PlayListModel::fromJson(entry);
+        if (!record)
+            co_return false;
+        playlists << *record;
+    }
+    if (context)
+        context->playlist()->updatePlayList(playlists);
+    co_return true;
+}
+
+QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString id)
+{
+    const json::Json request {{"mac_address", session().macAddress.toStdString()},
+                              {"app_type", kAppType},
+                              {"remove_ids", json::Json::array({id.toStdString()})}};
+    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/update_playlist"), envelope(request));
+    const HttpResponse response = co_await sending;
+    if (!response.ok || !response.isJson)
+        co_return false;
+    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
+    if (!answer || !answer->is_object() || !answer->contains("data") || answer->at("data").is_null())
+        co_return false;
+
+    // The store file stays on disk; an open store is closed (a selected one then reads empty).
+    auto opening = m_storage->openStore(StorageRepository::setBoxName(id));
+    if (auto s = co_await opening)
+        s->close();
+    if (!context)
+        co_return true;
+
+    PlayLists copy = context->playlist()->state().list();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < copy.size(); ++i)
+        if (copy[i].id == id) {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        co_return false;
+    if (context->playlist()->state().selectedPlaylistId == id) {
+        if (copy.size() == 1)
+            context->content()->clear();
+        else
+            context->playlist()->selectPlayList(context, copy[at == 0 ? 1 : at - 1].id, false);
+    }
+    copy.removeAt(at);
+    context->playlist()->updatePlayList(copy);
+    co_return true;
+}
+
+void PlaylistRepository::setStreamFormat(const QString& url)
+{
+    const QString marker = QStringLiteral("output=");
+    const qsizetype at = url.indexOf(marker);
+    if (at >= 0) {
+        QString rest = url.mid(at + marker.size());
+        const qsizetype next = rest.indexOf(marker);
+        if (next >= 0)
+            rest = rest.left(next);
+        if (rest == QLatin1String("hls") || rest == QLatin1String("m3u8")) {
+            session().liveStreamExtension = QStringLiteral("m3u8");
+            return;
+        }
+    }
+    session().liveStreamExtension = QStringLiteral("ts");
+}
+
+QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, bool fromSplash)
+{
+    if (!context)
+        co_return false;
+    const PlayLists playlists = context->playlist()->state().list();
+    if (playlists.isEmpty())
+        co_return false;
+    if (id.isEmpty())
+        id = m_storage->getCoreData(keys::recentPlaylistId);
+    if (id.isEmpty())
+        id = playlists.first().id;
+    PlayListModel chosen = playlists.first();
+    for (const auto& p : playlists)
+        if (p.id == id) {
+            chosen = p;
+            break;
+        }
+    setStreamFormat(chosen.url);
+    m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
+    auto opening = m_storage->initDataStroage(chosen.id);
+    co_await opening;
+    if (fromSplash)
+        context->playlist()->selectPlayList(context, chosen.id, true);
+    auto checking = checkIsXtreme(context, chosen.url);
+    const bool xtream = co_await checking;
+    session().isM3u = !xtream;
+    context->content()->loadContents(xtream ? QString() : chosen.url);
+    if (fromSplash) {
+        auto pause = QCoro::sleepFor(std::chrono::seconds(5));
+        co_await pause;
+        emit context->homeRequested();
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString url)
+{
+    const XtreamAccount account = detectXtream(url);
+    session().xtreamHost = account.host;
+    session().xtreamUsername = account.username;
+    session().xtreamPassword = account.password;
+    session().xtreamApiUrl = account.apiUrl;
+    auto checking = login(context);
+    co_return co_await checking;
+}
+
+QCoro::Task<bool> PlaylistRepository::login(AppStores* context)
+{
+    auto request = m_http->get(session().xtreamApiUrl);
+    const HttpResponse response = co_await request;
+    const LoginOutcome outcome = evaluateLogin(response, clock::now().toSecsSinceEpoch());
+    if (outcome.hasExpiry && context)
+        context->user()->updateExpired(outcome.expDate);
+    co_return outcome.confirmed;
+}
+
+} // namespace qiro

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/models/playlist_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace qiro {
+
+class AppStores;
+class DataEncodeRepository;
+class HttpClient;
+class StorageRepository;
+class UtilRepository;
+
+// The device's link to the playlist service (identity, languages, playlists), adding and deleting
+// playlists there, and selecting a playlist: its store, its stream format, Xtream or M3U.
+class PlaylistRepository {
+public:
+    PlaylistRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
+                       std::shared_ptr<DataEncodeRepository> encode);
+    ~PlaylistRepository();
+
+    QCoro::Task<> load(AppStores* context);
+    QCoro::Task<> loadData(AppStores* context, bool fromLocal, json::Json payload);
+    QCoro::Task<> loadLocalContents(AppStores* context);
+    QCoro::Task<bool> addPlaylist(AppStores* context, QString name, QString username, QString password, QString url, QString type);
+    QCoro::Task<bool> deletePlaylist(AppStores* context, QString id);
+
+    // False when there is no playlist to select.
+    QCoro::Task<bool> select(AppStores* context, QString id, bool fromSplash);
+    static void setStreamFormat(const QString& url);
+
+    QCoro::Task<bool> checkIsXtreme(AppStores* context, QString url);
+    QCoro::Task<bool> login(AppStores* context);
+
+    // One request to the service: the scrambled envelope in, the decoded payload out (nullopt when
+    // the answer is not a JSON object whose "data" decodes to a value).
+    QCoro::Task<std::optional<json::Json>> post(QString url, json::Json request);
+    QByteArray envelope(const json::Json& request) const;
+
+    HttpClient* http() const { return m_http.get(); }
+
+private:
+    QCoro::Task<std::optional<json::Json>> postEnvelope(QString url, QByteArray body);
+
+    std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<UtilRepository> m_util;
+    std::shared_ptr<DataEncodeRepository> m_encode;
+    std::unique_ptr<HttpClient> m_http;
+};
+
+} // namespace qiro

@@ -1,0 +1,11 @@
+#pragma once
+
+// The word tables the demo service delivers: every text key of the player, in English and French.
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+nlohmann::ordered_json languageTables();
+
+} // namespace devserver
