@@ -1,0 +1,360 @@
+// The content store and the episodes store driven through their events on a real event loop, with
+// real store files and the devserver where loading is involved.
+
+#include "support/devserver.h"
+#include "support/state_log.h"
+#include "support/test_env.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/blocs/episods_bloc.h"
+#include "core/blocs/playlist_bloc.h"
+#include "core/repositories/store_keys.h"
+
+#include <QSignalSpy>
+
+using namespace qiro;
+using S = ContentProcessStatus;
+using E = EpisodsProcessStatus;
+
+namespace {
+
+std::shared_ptr<ContentModel> series(QString id, QString title, QString icon)
+{
+    auto s = std::make_shared<ContentModel>();
+    s->id = id;
+    s->title = title;
+    s->icon = icon;
+    return s;
+}
+
+} // namespace
+
+class TestContentStores : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> m_env;
+    std::unique_ptr<AppStores> m_stores;
+
+    ContentBloc* content() { return m_stores->content(); }
+    EpisodsBloc* episods() { return m_stores->episods(); }
+
+    // A loaded demo catalogue (from the devserver, through the real loaders).
+    void loadDemo(const test::DevServer& server)
+    {
+        session().xtreamApiUrl = server.xtreamApi();
+        test::StateLog log(content());
+        content()->loadContents();
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::LOADING, S::LOADED}));
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<test::TestEnv>();
+        QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
+        m_stores = std::make_unique<AppStores>();
+    }
+    void cleanup()
+    {
+        m_stores.reset();
+        m_env.reset();
+    }
+
+    void loadingFromXtreamAndFromM3u()
+    {
+        test::DevServer server;
+        content()->searchTitle(true, "old");
+        QTest::qWait(30);
+        loadDemo(server);
+        const ContentState& s = content()->state();
+        QCOMPARE(s.movies.size(), 60);
+        QCOMPARE(s.channels.size(), 40);
+        QCOMPARE(s.series.size(), 12);
+        QCOMPARE(s.movieCategories.size(), 11);
+        QCOMPARE(s.searchTitle, QString()); // reset by the load
+
+        test::StateLog log(content());
+        content()->loadContents(server.base() + "/m3u/playlist.m3u");
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::LOADING, S::LOADED}));
+        QVERIFY(log.states[0].movies.isEmpty());
+        QCOMPARE(content()->state().series.size(), 12);
+        QVERIFY(content()->state().series[0]->episods.has_value());
+
+        // A playlist that cannot be had loads empty, and still ends LOADED. (The cached copy of the
+        // playlist store would be used first: empty it.)
+        m_env->storage->saveStringData(keys::savedM3uData, "");
+        content()->loadContents(server.base() + "/nothing-here.m3u");
+        QVERIFY(log.waitFor(4));
+        QCOMPARE(log.states.back().status, S::LOADED);
+        QVERIFY(log.states.back().channels.isEmpty());
+    }
+
+    void selectionsAndSearches()
+    {
+        test::StateLog log(content());
+        content()->selectChannel(true, 3);
+        content()->selectChannel(true, 3); // unchanged: nothing
+        QCOMPARE(log.states.size(), std::size_t(1));
+        QCOMPARE(log.states[0].status, S::SELECTED_CATEGORY);
+        content()->selectChannel(false, 5);
+        QCOMPARE(content()->state().selectedChannelIndex, 5);
+        content()->selectChannel(true, 4); // a new category resets the channel
+        QCOMPARE(content()->state().selectedChannelIndex, -1);
+        QCOMPARE(content()->state().selectedChannelCategoryIndex, 4);
+        content()->selectChannel(false, 2);
+
+        // Two searches sent together: the second SEARCH equals the first and is not published.
+        log.states.clear();
+        content()->searchTitle(true, "a");
+        content()->searchTitle(true, "ab");
+        QVERIFY(log.waitFor(3));
+        QTest::qWait(30);
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED, S::SEARCHED}));
+        QCOMPARE(content()->state().searchTitle, QString("ab"));
+
+        // The search screen's text takes no part in equality: alone it publishes nothing new.
+        log.states.clear();
+        content()->searchTitle(false, "zz");
+        QTest::qWait(40);
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
+        QCOMPARE(content()->state().secondSearchTitle, QString("zz"));
+
+        log.states.clear();
+        content()->clearSearch(false);
+        QTest::qWait(40);
+        QCOMPARE(content()->state().secondSearchTitle, QString());
+        QCOMPARE(content()->state().searchTitle, QString("ab"));
+        QCOMPARE(content()->state().selectedChannelIndex, 2);
+
+        content()->clearSearch(true);
+        QTest::qWait(40);
+        QCOMPARE(content()->state().searchTitle, QString());
+        QCOMPARE(content()->state().selectedChannelIndex, -1);
+        QCOMPARE(content()->state().selectedChannelCategoryIndex, -1);
+
+        log.states.clear();
+        content()->selectProgram(7);
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SELECT_PROGRAM, S::SELECTED_PROGRAM}));
+        QCOMPARE(content()->state().selectedProgramIndex, 7);
+    }
+
+    void marks()
+    {
+        test::DevServer server;
+        loadDemo(server);
+        auto movie = content()->state().movies[1];
+        QSignalSpy marked(content(), &ContentBloc::recordMarked);
+        test::StateLog log(content());
+
+        content()->liked(ContentsType::movie, movie->id, false); // not in the list: the list gains it
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::LIKE, S::LIKED}));
+        QVERIFY(!movie->liked);
+        QCOMPARE(m_env->storage->getStringData(keys::favoriteMovies), QString("," + movie->id));
+        QVERIFY(log.states[1].movies[1] == movie); // the same record, published again
+
+        content()->watched(ContentsType::channel, "101");
+        QVERIFY(log.waitFor(4));
+        QVERIFY(content()->state().channels[0]->watched);
+        QCOMPARE(m_env->storage->getStringData(keys::watchedChannels), QString("101,"));
+
+        content()->addToContinueMovies(movie->id, 0.5);
+        QVERIFY(log.waitFor(6));
+        QCOMPARE(movie->progress, 0.5);
+        QCOMPARE(marked.size(), 3);
+
+        // A mark for an id no record has still ends with the closing state.
+        content()->watched(ContentsType::movie, "nope");
+        QVERIFY(log.waitFor(8));
+        QCOMPARE(log.states.back().status, S::WATCHED);
+        // Other kinds stay at LIKE.
+        content()->liked(ContentsType::episod, "1-2", true);
+        QTest::qWait(30);
+        QCOMPARE(content()->state().status, S::LIKE);
+
+        log.states.clear();
+        content()->clear();
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::INIT}));
+        QVERIFY(content()->state().movies.isEmpty());
+    }
+
+    void clearingWatchListsOfEveryPlaylist()
+    {
+        test::DevServer server;
+        loadDemo(server);
+        m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        QTest::qWait(80);
+        auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+        second->putText("watched-movies", "9,");
+        second->putText("favorite-movies", ",9");
+        m_env->storage->saveStringData(keys::watchedMovies, "2001,");
+        m_env->storage->saveStringData(keys::continueWatchMovies, "2001-0.50,");
+        m_env->storage->saveStringData(keys::watchedSeries, "301,");
+        m_env->storage->saveStringData(keys::favoriteMovies, ",2001");
+        auto movie = content()->state().movies[0];
+        movie->watched = movie->liked = true;
+        movie->progress = 0.5;
+
+        test::StateLog log(content());
+        content()->clearLocalContent(m_stores.get(), ContentsType::movie);
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::CLEAR, S::CLEARED}));
+        QCOMPARE(m_env->storage->getStringData(keys::watchedMovies), QString());
+        QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString());
+        QCOMPARE(m_env->storage->getStringData(keys::watchedSeries), QString("301,"));
+        QCOMPARE(m_env->storage->getStringData(keys::favoriteMovies), QString(",2001"));
+        QCOMPARE(second->getText("watched-movies"), std::string());
+        QCOMPARE(second->getText("favorite-movies"), std::string(",9"));
+        QVERIFY(!movie->watched && movie->liked && movie->progress == 0.0);
+
+        content()->clearLocalContent(m_stores.get(), ContentsType::none);
+        QVERIFY(log.waitFor(4));
+        QCOMPARE(m_env->storage->getCoreData(keys::windowsDeviceId), QString());
+        QCOMPARE(second->size(), std::size_t(0));
+        QVERIFY(!movie->liked);
+    }
+
+    void episodesFromXtreamDetails()
+    {
+        session().isM3u = false;
+        auto foo = series("77", "Foo", "http://i/foo.jpg");
+        const QByteArray details = R"({
+          "seasons":[{"name":"Season 1","season_number":1,"cover":"c1"},{"name":"Season 2","season_number":2,"cover":"c2"},
+                     {"name":"Season 3","season_number":3,"cover":"c3"}],
+          "episodes":{
+            "1":[{"id":"900","episode_num":1,"title":"Pilot","season":1,"info":{"movie_image":"e900.jpg"}},
+                 {"id":"901","episode_num":4,"title":"","season":1,"info":{}}],
+            "3":[{"id":"902","episode_num":1,"title":"Finale","season":"3","info":{"movie_image":null}}],
+            "5":[{"id":"903","title":"Extra","info":{}}]
+          }})";
+        m_env->storage->saveStringData(keys::continueWatchEpisods, "77:901-0.42,77:900-0.10");
+        m_env->storage->saveStringData(keys::favoriteEpisods, ",77-900");
+        test::StateLog log(episods());
+        episods()->loadEpisods(foo, *JsonDoc::parse(details));
+        QCOMPARE(log.statuses<E>(), std::vector<E>({E::LOADING, E::LOADED}));
+        const auto& s = episods()->state();
+        QCOMPARE(s.seasons.size(), 3); // seasons with episodes, in the order of "episodes"
+        QCOMPARE(s.seasons[0]->number, QString("1"));
+        QCOMPARE(s.seasons[1]->number, QString("3"));
+        QCOMPARE(s.seasons[2]->title, QString("Season 5"));
+        QCOMPARE(s.seasons[2]->cover, QString("http://i/foo.jpg"));
+        QCOMPARE(s.episods.size(), 4);
+        QCOMPARE(s.episods[0]->icon, QString("e900.jpg"));
+        QVERIFY(s.episods[0]->liked);
+        QCOMPARE(s.episods[0]->progress, 0.10);
+        QCOMPARE(s.episods[1]->title, QString("Foo-4"));
+        QCOMPARE(s.episods[1]->icon, QString("http://i/foo.jpg")); // the number 1 never matches season "1"
+        QCOMPARE(s.episods[1]->progress, 0.42);
+        QCOMPARE(s.episods[2]->icon, QString("c3"));                // "3" as text does
+        QCOMPARE(s.episods[3]->season, QString("1"));
+        QCOMPARE(s.episods[0]->seriesId, QString("77"));
+    }
+
+    void episodesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QByteArray>("details");
+        QTest::newRow("no seasons") << QByteArray(R"({"episodes":{}})");
+        QTest::newRow("episodes not an object") << QByteArray(R"({"seasons":[],"episodes":[]})");
+        QTest::newRow("episode without info") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":"1"}]}})");
+        QTest::newRow("season name not a number") << QByteArray(R"({"seasons":[],"episodes":{"one":[]}})");
+        QTest::newRow("episode id a number") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":1,"info":{}}]}})");
+        QTest::newRow("empty object (failed request)") << QByteArray("{}");
+    }
+    void episodesThatCannotBeRead()
+    {
+        QFETCH(QByteArray, details);
+        session().isM3u = false;
+        test::StateLog log(episods());
+        episods()->loadEpisods(series("1", "A", ""), *JsonDoc::parse(details));
+        QCOMPARE(log.statuses<E>(), std::vector<E>({E::LOADING, E::FAILED}));
+        QVERIFY(episods()->state().episods.isEmpty());
+    }
+
+    void corpusSeriesInfo()
+    {
+        session().isM3u = false;
+        for (const char* file : {"get_series_info.json", "get_series_info_no_seasons.json", "get_series_info_not_found.json"}) {
+            QFile f(QString(QIRO_CORPUS_DIR "/xtream/mock-answers/") + file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            auto doc = JsonDoc::parse(f.readAll());
+            QVERIFY(doc);
+            episods()->loadEpisods(series("1", "Small Town", ""), *doc);
+            const auto status = episods()->state().status;
+            QVERIFY2(status == E::LOADED || status == E::FAILED, file);
+        }
+    }
+
+    void watchingAndLikingEpisodes()
+    {
+        test::DevServer server;
+        loadDemo(server);
+        session().isM3u = false;
+        auto show = content()->state().series[0]; // id 301
+        const JsonDoc details = QCoro::waitFor(m_env->content->getDetails(ContentsType::series, show->id));
+        episods()->loadEpisods(show, details);
+        QCOMPARE(episods()->state().status, E::LOADED);
+        const QString first = episods()->state().episods[0]->id;
+        const QString second = episods()->state().episods[1]->id;
+
+        test::StateLog contentLog(content());
+        test::StateLog log(episods());
+        episods()->watched(m_stores.get(), show->id + "-" + first);
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<E>(), std::vector<E>({E::WATCH, E::WATCHED}));
+        QVERIFY(episods()->state().episods[0]->watched);
+        QVERIFY(contentLog.waitFor(2));
+        QVERIFY(show->watched); // the series is watched with its first episode
+        QCOMPARE(m_env->storage->getStringData(keys::watchedSeries), show->id + ",");
+
+        episods()->watched(m_stores.get(), show->id + "-" + second);
+        QVERIFY(log.waitFor(4));
+        QTest::qWait(30);
+        QCOMPARE(contentLog.states.size(), std::size_t(2)); // not marked again
+        QCOMPARE(m_env->storage->getStringData(keys::watchedEpisods), show->id + "-" + second + "," + show->id + "-" + first + ",");
+
+        episods()->liked(m_stores.get(), show->id + "-" + first, true);
+        QVERIFY(log.waitFor(6));
+        QVERIFY(episods()->state().episods[0]->liked);
+        QTRY_VERIFY(show->liked);
+
+        episods()->addToContinueEpisods(show->id + ":" + second, 0.25);
+        QVERIFY(log.waitFor(8));
+        QCOMPARE(episods()->state().episods[1]->progress, 0.25);
+        QCOMPARE(m_env->storage->getStringData(keys::continueWatchEpisods), show->id + ":" + second + "-0.25,");
+
+        log.states.clear();
+        episods()->selectEpisod(true, 1);
+        episods()->selectEpisod(true, 0); // unchanged (0): nothing
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<E>(), std::vector<E>({E::SELECTED_EPISOD, E::SELECTED_SEASON}));
+        QCOMPARE(episods()->state().selectedSeasonIndex, 1);
+        QCOMPARE(episods()->state().selectedEpisodIndex, -1);
+
+        episods()->searchTitle("pil");
+        QCOMPARE(episods()->state().status, E::SEARCH);
+        episods()->clear();
+        QCOMPARE(episods()->state(), EpisodsState {});
+        QCOMPARE(episods()->state().selectedSeasonIndex, 0);
+    }
+
+    void m3uSeriesShareTheirRecords()
+    {
+        session().isM3u = true;
+        auto show = series("DarkHills", "Dark Hills ", "");
+        auto ep = std::make_shared<EpisodModel>();
+        ep->id = "2";
+        show->episods = EpisodList {ep};
+        show->seasons = SeasonList {std::make_shared<SeasonModel>()};
+        episods()->loadEpisods(show, JsonDoc::emptyObject());
+        QCOMPARE(episods()->state().status, E::LOADED);
+        QVERIFY(episods()->state().episods[0] == ep);
+        episods()->watched(m_stores.get(), "DarkHills-2");
+        QTRY_VERIFY(ep->watched); // the mark lands on the series' own episode
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContentStores)
+#include "tst_content_stores.moc"
