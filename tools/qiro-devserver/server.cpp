@@ -26,10 +26,21 @@ std::optional<std::string> readFile(const std::string& path)
     return ss.str();
 }
 
+// Bodies are sent with their length through a content provider: httplib compresses plain bodies
+// for clients that accept gzip (the player does), which takes seconds on a catalogue of 30 MB.
+void send(httplib::Response& res, std::string body, const std::string& type)
+{
+    auto data = std::make_shared<std::string>(std::move(body));
+    res.set_content_provider(data->size(), type, [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        sink.write(data->data() + offset, std::min(length, data->size() - offset));
+        return true;
+    });
+}
+
 void json(httplib::Response& res, const Json& value, int status = 200)
 {
     res.status = status;
-    res.set_content(value.dump(), "application/json");
+    send(res, value.dump(), "application/json");
 }
 
 } // namespace
@@ -146,22 +157,22 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 3000));
         } else if (fault->mode == "http500") {
             res.status = 500;
-            res.set_content("Internal Server Error", "text/plain");
+            send(res, "Internal Server Error", "text/plain");
             return;
         } else if (fault->mode == "down") {
             res.status = 503;
             res.set_header("Connection", "close");
-            res.set_content("", "text/plain");
+            send(res, "", "text/plain");
             return;
         } else if (fault->mode == "garbage") {
             std::mt19937 rng(42);
             std::string junk(512, '\0');
             for (char& c : junk)
                 c = static_cast<char>(rng() & 0xff);
-            res.set_content(junk, "application/json");
+            send(res, junk, "application/json");
             return;
         } else if (fault->mode == "empty") {
-            res.set_content("[]", "application/json");
+            send(res, "[]", "application/json");
             return;
         } else if (fault->mode == "wrongtype") {
             wrongType = true;
@@ -169,7 +180,7 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     }
     if (auto canned = takeCanned(req.path, action)) {
         res.status = canned->status;
-        res.set_content(canned->body, wrongType ? "text/html" : canned->contentType);
+        send(res, canned->body, wrongType ? "text/html" : canned->contentType);
         return;
     }
 
@@ -182,20 +193,22 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     if (req.path == "/player_api.php") {
         handleXtream(req, res, action);
     } else if (req.path == "/portal") {
-        res.set_content("<html><head><title>Qiro playlists</title></head><body><h1>Qiro demo portal</h1>"
+        send(res, "<html><head><title>Qiro playlists</title></head><body><h1>Qiro demo portal</h1>"
                         "<p>Enter your MAC address and device key to manage your playlists.</p></body></html>",
                         "text/html");
     } else if (req.path == "/get.php" || req.path == "/m3u/playlist.m3u") {
         std::lock_guard lock(m_mutex);
-        res.set_content(m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
+        send(res, m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
         handleMedia(req, res);
     } else {
         res.status = 404;
-        res.set_content("not found", "text/plain");
+        send(res, "not found", "text/plain");
     }
-    if (wrongType)
+    if (wrongType) {
+        res.headers.erase("Content-Type");
         res.set_header("Content-Type", "text/html");
+    }
 }
 
 Json Server::loginAnswer() const
@@ -245,7 +258,7 @@ void Server::handleXtream(const httplib::Request& req, httplib::Response& res, c
             names = {action + ".json"};
         for (const auto& n : names) {
             if (auto body = readFile(m_options.xtreamDir + "/" + n)) {
-                res.set_content(*body, "application/json");
+                send(res, *body, "application/json");
                 return;
             }
         }
@@ -258,7 +271,7 @@ void Server::handleXtream(const httplib::Request& req, httplib::Response& res, c
         auto it = m_answerCache.find(key);
         if (it == m_answerCache.end())
             it = m_answerCache.emplace(key, value.dump()).first;
-        res.set_content(it->second, "application/json");
+        send(res, it->second, "application/json");
     };
     auto intParam = [&](const char* name) {
         try {
@@ -316,7 +329,7 @@ void Server::handleMedia(const httplib::Request& req, httplib::Response& res)
                                            m_options.mediaDir + "/" + kind + "-0." + container};
     for (const auto& path : candidates) {
         if (auto body = readFile(path)) {
-            res.set_content(std::move(*body), container == "ts" ? "video/mp2t" : container == "mkv" ? "video/x-matroska" : "video/mp4");
+            send(res, std::move(*body), container == "ts" ? "video/mp2t" : container == "mkv" ? "video/x-matroska" : "video/mp4");
             return;
         }
     }
