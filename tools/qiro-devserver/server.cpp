@@ -30,6 +30,10 @@ std::optional<std::string> readFile(const std::string& path)
 // for clients that accept gzip (the player does), which takes seconds on a catalogue of 30 MB.
 void send(httplib::Response& res, std::string body, const std::string& type)
 {
+    if (body.empty()) {
+        res.set_content(body, type); // a provider of no bytes never finishes its answer
+        return;
+    }
     auto data = std::make_shared<std::string>(std::move(body));
     res.set_content_provider(data->size(), type, [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         sink.write(data->data() + offset, std::min(length, data->size() - offset));
@@ -148,7 +152,15 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     const std::string action = req.get_param_value("action");
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back(req.method + " " + req.target);
+        std::string line = req.method + " " + req.target;
+        // Service requests are logged with their decoded payload, so tests can see what was sent.
+        if (req.method == "POST" && m_service) {
+            const Json envelope = Json::parse(req.body, nullptr, false);
+            if (envelope.is_object() && envelope.contains("data") && envelope["data"].is_string())
+                if (auto text = m_service->decodeRequest(envelope["data"].get<std::string>()))
+                    line += " " + *text;
+        }
+        m_requests.push_back(line);
     }
 
     bool wrongType = false;

@@ -52,7 +52,9 @@ PlaylistService::PlaylistService(std::string alphabet, std::string baseUrl, std:
 std::string PlaylistService::encodeAnswer(const std::string& jsonText)
 {
     const std::string b = base64(jsonText);
-    const int cut = 2 + static_cast<int>(m_rng() % 42);
+    // The cut stays inside the text, so that head and tail both hold something.
+    const int room = std::max<int>(1, std::min<int>(42, static_cast<int>(b.size()) - 2));
+    const int cut = 2 + static_cast<int>(m_rng() % static_cast<unsigned>(room));
     const int noise = static_cast<int>(m_rng() % 62);
     std::string noiseText;
     for (int i = 0; i < noise; ++i)
@@ -157,6 +159,18 @@ std::optional<Json> PlaylistService::handle(const std::string& path, const std::
     // An add sends the whole list: the playlists already there, then the new one.
     Json list = Json::array();
     for (const auto& p : request.value("playlists", Json::array())) {
+        // A playlist the service made already keeps its own record.
+        if (p.value("is_created", false)) {
+            bool kept = false;
+            for (const auto& mine : d->playlists)
+                if (mine.contains("id") && mine["id"] == p.value("id", std::string())) {
+                    list.push_back(mine);
+                    kept = true;
+                    break;
+                }
+            if (kept)
+                continue;
+        }
         Json entry {{"id", p.value("is_created", false) ? p.value("id", std::string()) : std::to_string(m_nextId++)},
                     {"playlist_name", p.value("playlist_name", std::string())},
                     {"url", p.value("origin_url", p.value("url", std::string()))},

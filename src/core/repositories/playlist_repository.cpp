@@ -17,6 +17,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace qiro {
 
@@ -85,6 +86,7 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::post(QString url, jso
 
 QCoro::Task<> PlaylistRepository::load(AppStores* context)
 {
+    QPointer<AppStores> stores(context);
     const json::Json request {{"app_device_id", session().deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
     const QByteArray body = envelope(request);
     auto isObject = [](const std::optional<json::Json>& p) { return p && p->is_object(); };
@@ -97,6 +99,8 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
         auto asking = postEnvelope(stored + QStringLiteral("playlist_info"), body);
         payload = co_await asking;
         if (!isObject(payload)) {
+            if (!stores)
+                co_return;
             auto fallback = loadLocalContents(context);
             co_await fallback;
             co_return;
@@ -151,12 +155,16 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
             break;
         }
         if (!isObject(payload)) {
+            if (!stores)
+                co_return;
             auto fallback = loadLocalContents(context);
             co_await fallback;
             co_return;
         }
     }
 
+    if (!stores)
+        co_return;
     session().deviceKey = memberText(*payload, "device_key");
     m_storage->saveCoreData(keys::deviceKey, session().deviceKey);
     session().macAddress = memberText(*payload, "mac_address");
@@ -231,15 +239,18 @@ QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, j
     m_storage->saveCoreData(keys::playlists, json::dump(data["urls"]));
     if (!context)
         co_return;
+    QPointer<AppStores> stores(context);
     context->playlist()->updatePlayList(playlists);
     auto pause = QCoro::sleepFor(std::chrono::milliseconds(100));
     co_await pause;
-    select(context, QString(), true);
+    if (stores)
+        select(context, QString(), true);
 }
 
 QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString name, QString username, QString password, QString url,
                                                   QString type)
 {
+    QPointer<AppStores> stores(context);
     json::Json list = json::Json::array();
     if (context) {
         for (const auto& p : context->playlist()->state().list()) {
@@ -270,13 +281,14 @@ QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString na
             co_return false;
         playlists << *record;
     }
-    if (context)
+    if (stores)
         context->playlist()->updatePlayList(playlists);
     co_return true;
 }
 
 QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString id)
 {
+    QPointer<AppStores> stores(context);
     const json::Json request {{"mac_address", session().macAddress.toStdString()},
                               {"app_type", kAppType},
                               {"remove_ids", json::Json::array({id.toStdString()})}};
@@ -290,9 +302,10 @@ QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString
 
     // The store file stays on disk; an open store is closed (a selected one then reads empty).
     auto opening = m_storage->openStore(StorageRepository::setBoxName(id));
-    if (auto s = co_await opening)
-        s->close();
-    if (!context)
+    const auto opened = co_await opening;
+    if (opened)
+        opened->close();
+    if (!stores)
         co_return true;
 
     PlayLists copy = context->playlist()->state().list();
@@ -351,17 +364,25 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
         }
     setStreamFormat(chosen.url);
     m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
+    // The root's stores outlive every selection in the program; the guard is for tests that end first.
+    QPointer<AppStores> stores(context);
     auto opening = m_storage->initDataStroage(chosen.id);
     co_await opening;
+    if (!stores)
+        co_return false;
     if (fromSplash)
         context->playlist()->selectPlayList(context, chosen.id, true);
     auto checking = checkIsXtreme(context, chosen.url);
     const bool xtream = co_await checking;
+    if (!stores)
+        co_return false;
     session().isM3u = !xtream;
     context->content()->loadContents(xtream ? QString() : chosen.url);
     if (fromSplash) {
         auto pause = QCoro::sleepFor(std::chrono::seconds(5));
         co_await pause;
+        if (!stores)
+            co_return false;
         emit context->homeRequested();
     }
     co_return true;
@@ -380,10 +401,11 @@ QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString 
 
 QCoro::Task<bool> PlaylistRepository::login(AppStores* context)
 {
+    QPointer<AppStores> stores(context);
     auto request = m_http->get(session().xtreamApiUrl);
     const HttpResponse response = co_await request;
     const LoginOutcome outcome = evaluateLogin(response, clock::now().toSecsSinceEpoch());
-    if (outcome.hasExpiry && context)
+    if (outcome.hasExpiry && stores)
         context->user()->updateExpired(outcome.expDate);
     co_return outcome.confirmed;
 }
