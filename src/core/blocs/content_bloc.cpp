@@ -98,24 +98,26 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
         s.searchTitle.clear();
         emitState(std::move(s));
     }
+    // The repository is held for the whole load: the store may go away meanwhile (it checks below).
+    const std::shared_ptr<ContentRepository> repo = m_content;
     CatalogueLists lists;
     if (!e.m3uUrl.isEmpty()) {
-        auto parsing = m_content->parseM3U(e.m3uUrl);
+        auto parsing = repo->parseM3U(e.m3uUrl);
         auto parsed = co_await parsing;
         if (parsed)
             lists = std::move(*parsed);
     } else {
-        auto a = m_content->getCategories(ContentsType::movie);
+        auto a = repo->getCategories(ContentsType::movie);
         lists.movieCategories = co_await a;
-        auto b = m_content->getCategories(ContentsType::series);
+        auto b = repo->getCategories(ContentsType::series);
         lists.seriesCategories = co_await b;
-        auto c = m_content->getCategories(ContentsType::channel);
+        auto c = repo->getCategories(ContentsType::channel);
         lists.channelCategories = co_await c;
-        auto d = m_content->getContents(ContentsType::movie);
+        auto d = repo->getContents(ContentsType::movie);
         lists.movies = co_await d;
-        auto f = m_content->getContents(ContentsType::series);
+        auto f = repo->getContents(ContentsType::series);
         lists.series = co_await f;
-        auto g = m_content->getChannels();
+        auto g = repo->getChannels();
         lists.channels = co_await g;
     }
     if (!self)
