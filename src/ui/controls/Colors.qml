@@ -10,4 +10,5 @@ QtObject {
     readonly property color tileHover: "#6590EF"
     readonly property color captionEnd: "#5A2C2C"
     readonly property color defaultImageBox: "#313131"
+    readonly property color focus: "#FFD54F"
 }

@@ -36,6 +36,18 @@ public:
     QString lang() const { return {}; }
 
     Q_INVOKABLE QString text(const QString& key, const QString& fallback, const QString& lang = {}) const;
+
+    // Larger sizes when the window is taller than 720 logical pixels.
+    Q_INVOKABLE static bool isFullScreen(qreal windowHeight) { return windowHeight > 720; }
+    // Puts text on the clipboard; shows `toastMessage` when it is not empty.
+    Q_INVOKABLE void copyToClipboard(const QString& text, const QString& toastMessage);
+    // Opens an address in the system's web browser; a failure is ignored.
+    Q_INVOKABLE static void openUrl(const QString& url);
+    // The current local time in the configured time-of-day pattern.
+    Q_INVOKABLE QString timeNow() const;
+    // The search texts of the content store (primary: live TV and movies/series screens).
+    Q_INVOKABLE QString searchTitle(bool isPrimary) const;
+    Q_INVOKABLE void search(bool isPrimary, const QString& text);
     ToastQueue* toasts() const { return m_toasts; }
     // Shows a toast (the screens' own messages; the core's arrive through UtilRepository).
     Q_INVOKABLE void showToast(const QString& message, int width = 300);

@@ -1,8 +1,84 @@
 import QtQuick
+import QtQuick.Controls
 import Qiro.Controls
+import Qiro.Home
 
-// The hub: opened in place of every other screen once a playlist is selected.
+// The hub: clock and account expiry, the logo, and the seven section tiles.
 BackgroundWidget {
     id: root
     objectName: "homeScreen"
+    readonly property bool large: AppContext.isFullScreen(height)
+    readonly property real tileWidth: Math.min(large ? 210 : 170, (width - 60 - 6 * 4) / 7)
+    readonly property real tileHeight: large ? 280 : 220
+
+    HomeController { id: controller }
+
+    function open(index) {
+        const url = controller.sectionUrl(index)
+        if (url.length === 0)
+            return
+        root.StackView.view.push(url, { title: AppContext.text(controller.tileKey(index), controller.tileDefault(index), AppContext.lang) })
+    }
+
+    Item {
+        id: topRow
+        x: 20
+        width: parent.width - 40
+        height: Math.max(clock.height, expiry.height)
+        y: layout.free / 6
+        TimeCounter { id: clock; anchors.left: parent.left }
+        Text {
+            id: expiry
+            objectName: "expiryLine"
+            anchors.right: parent.right
+            text: controller.expiryLine
+            color: "white"
+            font: AppFonts.titleMedium
+        }
+    }
+
+    // Three blocks spread with equal space around each: the top row; the logo with 180 / 100 above
+    // it and 30 below; the tiles with 30 below.
+    QtObject {
+        id: layout
+        readonly property real logoSpace: root.large ? 180 : 100
+        readonly property real logoBlock: logoSpace + (root.large ? 240 : 160) + 30
+        readonly property real tilesBlock: root.tileHeight + 30
+        readonly property real free: Math.max(0, root.height - topRow.height - logoBlock - tilesBlock)
+        readonly property real logoBlockTop: topRow.height + free / 2
+        readonly property real tilesTop: logoBlockTop + logoBlock + free / 3
+    }
+
+    Image {
+        id: logo
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: layout.logoBlockTop + layout.logoSpace
+        height: root.large ? 240 : 160
+        fillMode: Image.PreserveAspectFit
+        source: "qrc:/assets/images/logo.png"
+    }
+
+    Row {
+        id: tiles
+        objectName: "homeTiles"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: layout.tilesTop
+        spacing: (root.width - 60 - 7 * root.tileWidth) / 6
+        Repeater {
+            id: repeater
+            model: controller.tileCount()
+            HomeIconBtn {
+                width: root.tileWidth
+                height: root.tileHeight
+                large: root.large
+                title: AppContext.text(controller.tileKey(index), controller.tileDefault(index), AppContext.lang)
+                picture: controller.tileImage(index)
+                onClicked: root.open(index)
+                KeyNavigation.right: index < 6 ? repeater.itemAt(index + 1) : null
+                KeyNavigation.left: index > 0 ? repeater.itemAt(index - 1) : null
+            }
+        }
+    }
+
+    Component.onCompleted: if (repeater.count > 0) repeater.itemAt(0).forceActiveFocus()
 }

@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+import Qiro.Controls
+
+// The back arrow at the left of a screen's title row.
+AbstractButton {
+    id: root
+    signal tap()
+    implicitWidth: 40
+    implicitHeight: 40
+    focusPolicy: Qt.StrongFocus
+    contentItem: Icon { glyph: "\uf060"; font.pixelSize: 25 }
+    background: FocusFrame { shown: root.visualFocus }
+    onClicked: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+}

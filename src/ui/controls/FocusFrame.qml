@@ -1,0 +1,14 @@
+import QtQuick
+import Qiro.Controls
+
+// The keyboard-focus highlight drawn around a focusable control.
+Rectangle {
+    property bool shown: false
+    anchors.fill: parent
+    anchors.margins: -3
+    radius: 6
+    color: "transparent"
+    border.width: 2
+    border.color: Colors.focus
+    visible: shown
+}

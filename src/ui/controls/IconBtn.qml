@@ -1,0 +1,58 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Qiro.Controls
+
+// An icon tile: a blue box with a soft glow that grows to the tile's edge under the mouse.
+Item {
+    id: root
+    property string title
+    property string glyph
+    property bool solid: true
+    property real boxWidth: 160
+    property real boxHeight: 140
+    property font textStyle: AppFonts.bodyLarge
+    property bool isHovered: mouse.containsMouse
+    signal tap()
+    width: boxWidth + 10
+    height: boxHeight + 10
+
+    RectangularGlow {
+        anchors.fill: box
+        glowRadius: 4
+        spread: 0.2
+        color: Qt.rgba(1, 1, 1, 0.38)
+        cornerRadius: box.radius + glowRadius
+    }
+    Rectangle {
+        id: box
+        anchors.fill: parent
+        anchors.margins: root.isHovered ? 0 : 10
+        radius: 6
+        color: Colors.blueAccent
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 15
+            glyph: root.glyph
+            solid: root.solid
+            font.pixelSize: 60
+        }
+        Text {
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 15
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 30
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.title
+            color: "white"
+            font: root.textStyle
+        }
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.tap()
+    }
+}

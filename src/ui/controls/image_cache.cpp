@@ -1,0 +1,19 @@
+#include "image_cache.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+namespace qiro {
+
+QNetworkAccessManager* CachedNetworkFactory::create(QObject* parent)
+{
+    auto* nam = new QNetworkAccessManager(parent);
+    auto* cache = new QNetworkDiskCache(nam);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    cache->setMaximumCacheSize(256 * 1024 * 1024);
+    nam->setCache(cache);
+    return nam;
+}
+
+} // namespace qiro

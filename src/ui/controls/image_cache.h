@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QQmlNetworkAccessManagerFactory>
+
+namespace qiro {
+
+// Network access for the QML engine with a disk cache in the platform's cache folder, so posters
+// and logos load once.
+class CachedNetworkFactory : public QQmlNetworkAccessManagerFactory {
+public:
+    QNetworkAccessManager* create(QObject* parent) override;
+};
+
+} // namespace qiro

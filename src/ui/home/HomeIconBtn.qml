@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Qiro.Controls
+
+// A section tile of the home screen: picture and caption bar; filled and glowing under the mouse.
+AbstractButton {
+    id: root
+    property string title
+    property string picture
+    property bool large: false
+    readonly property bool isHovered: hovered
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    padding: 10
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Item {
+        RectangularGlow {
+            anchors.fill: fill
+            glowRadius: 4
+            spread: 0.4
+            cornerRadius: 12
+            color: Qt.rgba(1, 1, 1, 0.1)
+            opacity: root.isHovered ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+        }
+        Rectangle {
+            id: fill
+            anchors.fill: parent
+            radius: 8
+            color: root.isHovered ? Colors.tileHover : "transparent"
+            Behavior on color { ColorAnimation { duration: 200 } }
+        }
+        FocusFrame { shown: root.visualFocus }
+    }
+
+    contentItem: Column {
+        spacing: 0
+        readonly property real pictureHeight: (root.large ? 160 : 130) + (root.isHovered ? 30 : 0)
+        readonly property real captionHeight: root.large ? 50 : 40
+        readonly property real gap: Math.max(0, (height - pictureHeight - captionHeight) / 3)
+        Item { width: 1; height: parent.gap }
+        Image {
+            width: parent.width
+            height: parent.pictureHeight
+            source: root.picture
+            fillMode: Image.PreserveAspectCrop
+            smooth: true
+            mipmap: true
+        }
+        Item { width: 1; height: parent.gap }
+        Item {
+            width: parent.width
+            height: parent.captionHeight
+            RectangularGlow {
+                anchors.fill: caption
+                glowRadius: 3
+                spread: 0.2
+                cornerRadius: caption.radius + 3
+                color: root.isHovered ? Qt.rgba(0, 0, 0, 0.26) : Qt.rgba(1, 1, 1, 0.1)
+            }
+            Rectangle {
+                id: caption
+                anchors.fill: parent
+                radius: 25
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "red" }
+                    GradientStop { position: 1; color: Colors.captionEnd }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    width: parent.width - 16
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: root.title
+                    color: "white"
+                    font.family: AppFonts.family
+                    font.weight: AppFonts.fontWeightRegular
+                    font.letterSpacing: 0.8
+                    font.pixelSize: (root.large ? 17 : 14) + (root.isHovered ? 2 : 0)
+                }
+            }
+        }
+    }
+}
