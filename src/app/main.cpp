@@ -10,6 +10,7 @@
 #include "player/mpv_library.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
+#include "ui/controls/image_cache.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -29,6 +30,7 @@
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
 
 namespace {
@@ -133,6 +135,7 @@ int main(int argc, char* argv[])
     AppStores::setCurrent(&stores);
 
     QQmlApplicationEngine engine;
+    engine.setNetworkAccessManagerFactory(new CachedNetworkFactory);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },
                      Qt::QueuedConnection);

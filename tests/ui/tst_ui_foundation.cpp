@@ -17,6 +17,7 @@
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
 
 using namespace qiro;
