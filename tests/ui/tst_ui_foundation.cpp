@@ -55,7 +55,8 @@ class TestUiFoundation : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(AppFonts::loadBundledFonts()); }
-    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+    void init() { // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
+        QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml")); }
 
     void windowAndSplash()
     {

@@ -1,0 +1,282 @@
+// The common controls, the home screen and the playlist screens: their controllers driven directly,
+// and the QML built offscreen (any QML warning fails the test).
+
+#include "support/devserver.h"
+#include "support/test_env.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/playlist_bloc.h"
+#include "core/blocs/user_bloc.h"
+#include "ui/controls/app_context.h"
+#include "ui/controls/app_fonts.h"
+#include "ui/controls/toast_queue.h"
+#include "ui/home/home_controller.h"
+#include "ui/playlist/playlist_controller.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
+
+using namespace qiro;
+
+namespace {
+
+QQuickItem* findByName(QObject* root, const QString& name)
+{
+    return root ? root->findChild<QQuickItem*>(name) : nullptr;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+} // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestEnv> m_env;
+    std::unique_ptr<AppStores> m_stores;
+
+private slots:
+    void initTestCase() { QVERIFY(AppFonts::loadBundledFonts()); }
+    void init()
+    {
+        // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
+        QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml"));
+        m_env = std::make_unique<test::TestEnv>();
+        m_stores = std::make_unique<AppStores>();
+        AppStores::setCurrent(m_stores.get());
+    }
+    void cleanup()
+    {
+        AppStores::setCurrent(nullptr);
+        m_stores.reset();
+        m_env.reset();
+    }
+
+    void toastsQueueAndPlacement()
+    {
+        ToastQueue queue;
+        QSignalSpy changed(&queue, &ToastQueue::changed);
+        queue.show({"first", 300, false, 0});
+        queue.show({"second", 400, true, 30});
+        QCOMPARE(queue.message(), QString("first"));
+        QCOMPARE(queue.pending(), 1);
+        // Centred, 300 wide, its lower edge 30 below the middle of a 1280 x 720 window.
+        QCOMPARE(queue.placement(1280, 720, 50), QRectF(490, 720 - 330 - 50, 300, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(queue.message(), QString("second"), 1500);
+        QCOMPARE(queue.placement(1280, 720, 50), QRectF(440, 720 - 30 - 50, 400, 50)); // 30 above the bottom
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), 1500);
+        QCOMPARE(changed.size(), 3);
+    }
+
+    void fullScreenSizes()
+    {
+        QVERIFY(!AppContext::isFullScreen(720));
+        QVERIFY(AppContext::isFullScreen(721));
+    }
+
+    void expiryLine()
+    {
+        QCOMPARE(HomeController::expiryText(""), QString("Current Playlist Expired On: Unlimited"));
+        QCOMPARE(HomeController::expiryText("0"), QString("Current Playlist Expired On: 1970-01-01"));
+        QCOMPARE(HomeController::expiryText("1893456000"), QString("Current Playlist Expired On: 2030-01-01"));
+        HomeController home(m_stores.get(), nullptr);
+        QSignalSpy changed(&home, &HomeController::expiryChanged);
+        m_stores->user()->updateExpired("1893456000");
+        QTRY_COMPARE(home.expiryLine(), QString("Current Playlist Expired On: 2030-01-01"));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(HomeController::sectionUrl(4), QString("qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml"));
+        QCOMPARE(HomeController::sectionUrl(7), QString());
+    }
+
+    void addFormValidationAndTabs()
+    {
+        test::DevServer server;
+        session().apiUrl = server.base() + "/svc1/api/";
+        AddPlaylistController form(m_stores.get(), nullptr);
+        QVERIFY(form.isGeneral());
+        QVERIFY(form.urlValid());
+        form.setFields("Mine", "", "", "");
+        form.save();
+        QVERIFY(form.submitted());
+        QVERIFY(form.nameValid());
+        QVERIFY(!form.urlValid()); // marked, and nothing was sent
+        QVERIFY(!form.saving());
+        QVERIFY(server.requests().isEmpty());
+
+        form.setGeneral(false);
+        form.setFields("Mine", "http://h", "", "");
+        form.save();
+        QVERIFY(!form.usernameValid() && !form.passwordValid());
+        QVERIFY(server.requests().isEmpty());
+        form.setFields("Mine", "http://h", "u", "");
+        QVERIFY(form.usernameValid() && !form.passwordValid()); // marks follow the typing
+    }
+
+    void addingAndDeletingAgainstTheService()
+    {
+        test::DevServer server;
+        session().deviceId = "WINDOWS-SCREEN-TEST";
+        DeploymentSettings d = DeploymentSettings::current();
+        d.bootstrapEndpoints = {server.base() + "/boot1/api"};
+        DeploymentSettings::setCurrent(d);
+        QCoro::waitFor(m_env->playlists->load(m_stores.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_stores->playlist()->state().status, PlayListProcessStatus::SELECTED, 10000);
+
+        PlaylistController screen(m_stores.get(), nullptr);
+        QCOMPARE(screen.tiles()->rowCount(), 3); // two playlists and the add tile
+        QVERIFY(screen.tiles()->index(2).data(PlaylistTilesModel::AddTileRole).toBool());
+        QVERIFY(screen.tiles()->index(0).data(PlaylistTilesModel::SelectedRole).toBool());
+
+        // Connect on the playing playlist does nothing.
+        screen.connectPlaylist("1");
+        QVERIFY(!screen.loading());
+
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        AddPlaylistController form(m_stores.get(), nullptr);
+        QSignalSpy finished(&form, &AddPlaylistController::finished);
+        form.setFields("Third", server.base() + "/m3u/playlist.m3u", "ignored", "ignored");
+        form.save();
+        QVERIFY(form.saving());
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished[0][0].toBool());
+        QVERIFY(!form.saving());
+        QCOMPARE(toasts.last()[0].toString(), QString("Success to add playlist"));
+        const QStringList sent = server.requests().filter("\"playlist_name\":\"Third\"");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent[0].contains("\"password\":\"\",\"username\":\"\",\"playlist_name\":\"Third\""), qPrintable(sent[0])); // General: no credentials
+        QTRY_COMPARE(screen.tiles()->rowCount(), 4);
+        QCOMPARE(*m_stores->playlist()->state().selectedPlaylistId, QString("1")); // others exist: unchanged
+
+        const QString third = screen.tiles()->index(2).data(PlaylistTilesModel::IdRole).toString();
+        screen.connectPlaylist(third);
+        QVERIFY(screen.loading());
+        QTRY_COMPARE(*m_stores->playlist()->state().selectedPlaylistId, third);
+
+        screen.deletePlaylist("2");
+        QVERIFY(screen.loading());
+        QTRY_COMPARE(screen.tiles()->rowCount(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.loading(), 10000); // 8 seconds after the connect, 5 after the delete
+
+        server.fault("/svc1/api//update_playlist", "http500");
+        form.setFields("Fails", "http://x", "", "");
+        form.save();
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(toasts.last()[0].toString(), QString("Failed to add playlist"));
+    }
+
+    void theFirstPlaylistIsConnectedOnceAdded()
+    {
+        test::DevServer server;
+        session().apiUrl = server.base() + "/svc1/api/";
+        // A device the service knows, whose only playlists are removed first.
+        QVERIFY(QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
+                                                      json::Json {{"app_device_id", "WINDOWS-EMPTY"}})));
+        const auto info = QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
+                                                               json::Json {{"app_device_id", "WINDOWS-EMPTY"}}));
+        session().macAddress = json::toQString(info->at("mac_address"));
+        for (const char* id : {"1", "2"})
+            QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api//update_playlist",
+                                                  json::Json {{"mac_address", session().macAddress.toStdString()}, {"remove_ids", {id}}}));
+        AddPlaylistController form(m_stores.get(), nullptr);
+        QSignalSpy finished(&form, &AddPlaylistController::finished);
+        form.setFields("Only", server.base() + "/m3u/playlist.m3u", "", "");
+        form.save();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(m_stores->playlist()->state().list().size(), 1);
+        QTRY_COMPARE(m_stores->playlist()->state().status, PlayListProcessStatus::SELECTED);
+        QCOMPARE(*m_stores->playlist()->state().selectedPlaylistId, m_stores->playlist()->state().list().first().id);
+    }
+
+    // The QML of the screens, in a window: built without warnings; the dialog closes three ways;
+    // Escape closes a screen.
+    void screensInAWindow()
+    {
+        session().macAddress = "00:1A:79:00:00:01";
+        session().deviceKey = "123456";
+        session().mainUrl = "http://portal.invalid";
+        m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "First", "", "", "general"}});
+        QTest::qWait(80);
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        engine.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Qiro.Controls
+            import Qiro.Home
+            ApplicationWindow {
+                width: 1280; height: 720; visible: true
+                property alias stack: stack
+                StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: HomeScreen {} }
+                AppDialog { id: dialog; objectName: "dialog"; title: "Hello"; width: 400; height: 300
+                            content: Component { Text { text: "body" } } }
+                Toast {}
+            })");
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* stack = findByName(window, "stack");
+        QVERIFY(findByName(window, "homeTiles"));
+        QCOMPARE(findByName(window, "expiryLine")->property("text").toString(), QString("Current Playlist Expired On: Unlimited"));
+
+        // The fifth tile opens the playlist screen; Escape closes it again.
+        auto* tiles = findByName(window, "homeTiles");
+        QList<QQuickItem*> tileItems;
+        for (QQuickItem* child : tiles->childItems())
+            if (child->inherits("QQuickAbstractButton"))
+                tileItems << child;
+        QCOMPARE(tileItems.size(), 7);
+        QSignalSpy clicked(tileItems.at(4), SIGNAL(clicked()));
+        click(window, tileItems.at(4));
+        QCOMPARE(clicked.size(), 1);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(findByName(window, "playlistScreen"));
+        QVERIFY(findByName(window, "playlistGrid"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!stack->property("busy").toBool()); // the transition has ended
+
+        // A section without its screen yet opens a placeholder that Escape closes too.
+        click(window, tileItems.at(0));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+
+        QObject* dialog = window->findChild<QObject*>("dialog");
+        auto isOpen = [&] { return dialog->property("opened").toBool(); };
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(isOpen());
+        click(window, findByName(window, "dialogClose"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(isOpen());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(isOpen());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(stack->property("depth").toInt(), 1); // the screen under it is as it was
+    }
+};
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
