@@ -261,7 +261,9 @@ private slots:
         bloc()->updatePlayList(withDemo);
         QTRY_COMPARE(bloc()->state().list().size(), 3);
         QVERIFY(QCoro::waitFor(repo().addPlaylist(m_stores.get(), "Mine", "u", "p", "http://tv.example:8080/", "xc")));
-        const QString sent = m_server->requests().last();
+        const QStringList updates = m_server->requests().filter("/update_playlist");
+        QCOMPARE(updates.size(), 1);
+        const QString sent = updates.first();
         QVERIFY2(sent.contains("/update_playlist") && !sent.contains("\"id\":\"demo\"") && sent.contains("\"is_created\":false"), qPrintable(sent));
         QTRY_COMPARE(bloc()->state().list().last().title, QString("Mine"));
         QCOMPARE(bloc()->state().list().size(), 3);
@@ -326,7 +328,7 @@ private slots:
     {
         start();
         QVERIFY2(QCoro::waitFor(m_env->util->changePinCode("1234")), qPrintable(m_server->requests().join("\n")));
-        QVERIFY(m_server->requests().last().contains("\"pin_code\":\"1234\""));
+        QCOMPARE(m_server->requests().filter("\"pin_code\":\"1234\"").size(), 1);
         session().apiUrl.clear();
         QVERIFY(!QCoro::waitFor(m_env->util->changePinCode("1234")));
     }
