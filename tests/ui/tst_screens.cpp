@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 
 #include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/user_bloc.h"
 #include "ui/controls/app_context.h"
@@ -203,6 +204,32 @@ private slots:
         QCOMPARE(*m_stores->playlist()->state().selectedPlaylistId, m_stores->playlist()->state().list().first().id);
     }
 
+    // Every common control builds without a warning, and the ones with a state react as they should.
+    void controlsBuild()
+    {
+        m_stores->content()->searchTitle(false, "news");
+        QTest::qWait(30);
+        QQmlApplicationEngine engine;
+        engine.addImportPath("qrc:/qt/qml");
+        // The poster address answers nothing: the placeholder shows, and Qt says why.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Connection refused"));
+        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/Controls.qml"));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The search field starts with the store's text and sends every change.
+        auto* search = findByName(window, "search");
+        auto* field = search->property("field").value<QQuickItem*>();
+        QCOMPARE(field->property("text").toString(), QString("news"));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        field->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_End);
+        QTest::keyClick(window, Qt::Key_S);
+        QTRY_COMPARE(m_stores->content()->state().secondSearchTitle, QString("newss"));
+        QVERIFY(!findByName(window, "clock")->property("text").toString().isEmpty());
+    }
+
     // The QML of the screens, in a window: built without warnings; the dialog closes three ways;
     // Escape closes a screen.
     void screensInAWindow()
@@ -214,19 +241,7 @@ private slots:
         QTest::qWait(80);
         QQmlApplicationEngine engine;
         engine.addImportPath("qrc:/qt/qml");
-        engine.loadData(R"(
-            import QtQuick
-            import QtQuick.Controls
-            import Qiro.Controls
-            import Qiro.Home
-            ApplicationWindow {
-                width: 1280; height: 720; visible: true
-                property alias stack: stack
-                StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: HomeScreen {} }
-                AppDialog { id: dialog; objectName: "dialog"; title: "Hello"; width: 400; height: 300
-                            content: Component { Text { text: "body" } } }
-                Toast {}
-            })");
+        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/Screens.qml"));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(window));
