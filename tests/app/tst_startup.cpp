@@ -2,6 +2,7 @@
 
 #include "store/frame_store.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,31 @@ private slots:
         tool.start(QIRO_BIN_DIR "/qiro-tool", {"store", "get", dataFolder(), "hive-qiro-tv-box", "windows-device-id"});
         QVERIFY(tool.waitForFinished());
         QVERIFY2(tool.readAllStandardOutput().startsWith("WINDOWS-"), "the device id is saved at the first start");
+    }
+
+    // Every endpoint down and nothing saved: the splash stays (with its toast), nothing hangs or fails.
+    void everyEndpointDownKeepsTheSplash()
+    {
+        QTemporaryDir home;
+        const QString ini = home.filePath("down.ini");
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[service]\nbootstrap_endpoints=http://127.0.0.1:1/api, http://127.0.0.1:2/api\n"
+                "fallback_endpoints=http://127.0.0.1:3/api/, http://127.0.0.1:4/api/, http://127.0.0.1:5/api/, "
+                "http://127.0.0.1:6/api/, http://127.0.0.1:7/api/\n");
+        f.close();
+        QProcess p;
+        auto e = env();
+        e.insert("XDG_DATA_HOME", home.path());
+        p.setProcessEnvironment(e);
+        p.start(QIRO_BIN_DIR "/qiro-player", {"--config", ini});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(!p.waitForFinished(3000));
+        p.terminate();
+        p.waitForFinished(5000);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(err.count("playlist_info failed"), 7); // both bootstraps and the five fallbacks, once each
+        QVERIFY2(!err.contains("start-up failed"), qPrintable(err));
     }
 
     void secondCopyIsTurnedAway()
