@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "common/base64.h"
+
 #include <ctime>
 
 namespace devserver {
@@ -32,22 +34,7 @@ Json categories(const char* const* names, int count, int firstId)
 
 std::string base64(const std::string& text)
 {
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < text.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(text[i]) << 16) | (static_cast<unsigned char>(text[i + 1]) << 8)
-            | static_cast<unsigned char>(text[i + 2]);
-        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], t[v & 63]};
-    }
-    if (i + 1 == text.size()) {
-        const unsigned v = static_cast<unsigned char>(text[i]) << 16;
-        out += {t[v >> 18], t[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == text.size()) {
-        const unsigned v = (static_cast<unsigned char>(text[i]) << 16) | (static_cast<unsigned char>(text[i + 1]) << 8);
-        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], '='};
-    }
-    return out;
+    return tools::toBase64(text);
 }
 
 Catalogue Catalogue::generate(const CatalogueSize& size, const std::string& baseUrl)

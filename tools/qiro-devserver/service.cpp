@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "words.h"
 
+#include "common/base64.h"
+
 #include <functional>
 
 namespace devserver {
@@ -12,34 +14,6 @@ namespace {
 bool endsWith(const std::string& s, const std::string& suffix)
 {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::optional<std::string> fromBase64(const std::string& in)
-{
-    static const std::string t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    if (in.size() % 4 != 0)
-        return std::nullopt;
-    std::string out;
-    unsigned value = 0;
-    int bits = 0;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        if (c == '=') {
-            if (i + 2 < in.size())
-                return std::nullopt;
-            break;
-        }
-        const auto pos = t.find(c);
-        if (pos == std::string::npos)
-            return std::nullopt;
-        value = (value << 6) | static_cast<unsigned>(pos);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((value >> bits) & 0xff));
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -71,7 +45,7 @@ std::optional<std::string> PlaylistService::decodeRequest(const std::string& s) 
     const auto noise = m_alphabet.find(s[1]);
     if (cut == std::string::npos || noise == std::string::npos || 2 + cut + noise > s.size())
         return std::nullopt;
-    return fromBase64(s.substr(2, cut) + s.substr(2 + cut + noise));
+    return tools::fromBase64(s.substr(2, cut) + s.substr(2 + cut + noise));
 }
 
 Json PlaylistService::answer(const Json& payload)

@@ -2,6 +2,8 @@
 
 #include "store/frame_store.h"
 
+#include "common/base64.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -17,26 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string base64(std::string_view bytes)
-{
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8)
-            | static_cast<unsigned char>(bytes[i + 2]);
-        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], t[v & 63]};
-    }
-    if (i + 1 == bytes.size()) {
-        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        out += {t[v >> 18], t[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == bytes.size()) {
-        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        out += {t[v >> 18], t[(v >> 12) & 63], t[(v >> 6) & 63], '='};
-    }
-    return out;
-}
-
 Json valueJson(const store::Value& v)
 {
     switch (v.type) {
@@ -45,7 +27,7 @@ Json valueJson(const store::Value& v)
     case 2: return v.number;
     case 3: return v.flag;
     case 4: return std::string(v.view());
-    default: return Json {{"type", v.type}, {"raw", base64(v.view())}};
+    default: return Json {{"type", v.type}, {"raw", tools::toBase64(v.view())}};
     }
 }
 

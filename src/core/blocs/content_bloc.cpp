@@ -17,13 +17,22 @@ Q_LOGGING_CATEGORY(lcContentStore, "qiro.content")
 
 namespace {
 
-template<class List>
-auto findById(const List& list, const QString& id)
+// Sets a mark on the first movie, series or channel with the id; false when no record has it.
+template<class Mark>
+bool markRecord(const ContentState& s, ContentsType kind, const QString& id, Mark mark)
 {
-    for (const auto& r : list)
-        if (r->id == id)
-            return r;
-    return typename List::value_type {};
+    auto apply = [&](const auto& record) {
+        if (!record)
+            return false;
+        mark(*record);
+        return true;
+    };
+    switch (kind) {
+    case ContentsType::movie: return apply(findById(s.movies, id));
+    case ContentsType::series: return apply(findById(s.series, id));
+    case ContentsType::channel: return apply(findById(s.channels, id));
+    default: return false;
+    }
 }
 
 } // namespace
@@ -142,17 +151,7 @@ QCoro::Task<> ContentBloc::onWatched(WatchedContent e)
         co_return;
     // The records are shared: the mark changes in place, and the lists go out again in a new state.
     ContentState s = with(ContentProcessStatus::WATCHED);
-    bool marked = false;
-    if (e.contentType == ContentsType::movie) {
-        if (auto r = findById(s.movies, e.id))
-            r->watched = marked = true;
-    } else if (e.contentType == ContentsType::series) {
-        if (auto r = findById(s.series, e.id))
-            r->watched = marked = true;
-    } else if (e.contentType == ContentsType::channel) {
-        if (auto r = findById(s.channels, e.id))
-            r->watched = marked = true;
-    }
+    const bool marked = markRecord(s, e.contentType, e.id, [](auto& r) { r.watched = true; });
     emitState(std::move(s));
     if (marked)
         emit recordMarked(e.contentType, e.id);
@@ -166,20 +165,10 @@ QCoro::Task<> ContentBloc::onLiked(LikedContent e)
     co_await toggling;
     if (!self)
         co_return;
-    ContentState s = with(ContentProcessStatus::LIKED);
-    bool marked = false;
-    if (e.contentType == ContentsType::movie) {
-        if (auto r = findById(s.movies, e.id))
-            r->liked = e.liked, marked = true;
-    } else if (e.contentType == ContentsType::series) {
-        if (auto r = findById(s.series, e.id))
-            r->liked = e.liked, marked = true;
-    } else if (e.contentType == ContentsType::channel) {
-        if (auto r = findById(s.channels, e.id))
-            r->liked = e.liked, marked = true;
-    } else {
+    if (e.contentType != ContentsType::movie && e.contentType != ContentsType::series && e.contentType != ContentsType::channel)
         co_return; // other kinds stay at LIKE
-    }
+    ContentState s = with(ContentProcessStatus::LIKED);
+    const bool marked = markRecord(s, e.contentType, e.id, [&e](auto& r) { r.liked = e.liked; });
     emitState(std::move(s));
     if (marked)
         emit recordMarked(e.contentType, e.id);

@@ -19,15 +19,6 @@ namespace {
 
 using simdjson::dom::element_type;
 
-template<class List>
-auto findById(const List& list, const QString& id)
-{
-    for (const auto& r : list)
-        if (r->id == id)
-            return r;
-    return typename List::value_type {};
-}
-
 bool containsEntry(const QStringList& list, const QString& entry)
 {
     return list.contains(entry);

@@ -103,6 +103,16 @@ struct ContentModel {
 };
 
 using CategoryList = QList<std::shared_ptr<CategoryModel>>;
+
+// The first record of a list with the id, or none.
+template<class List>
+typename List::value_type findById(const List& list, const QString& id)
+{
+    for (const auto& r : list)
+        if (r->id == id)
+            return r;
+    return {};
+}
 using ChannelList = QList<std::shared_ptr<ChannelModel>>;
 using ContentList = QList<std::shared_ptr<ContentModel>>;
 

@@ -27,6 +27,20 @@ QString DataEncodeRepository::randomString(int count) const
     return out;
 }
 
+QByteArray DataEncodeRepository::envelope(const json::Json& request) const
+{
+    const QString scrambled = customEncode(json::dump(request));
+    return QByteArray::fromStdString(json::Json {{"data", scrambled.toStdString()}}.dump());
+}
+
+std::optional<json::Json> DataEncodeRepository::answerData(const QByteArray& body)
+{
+    auto answer = json::parse(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    if (!answer || !answer->is_object() || !answer->contains("data") || answer->at("data").is_null())
+        return std::nullopt;
+    return answer->at("data");
+}
+
 QString DataEncodeRepository::customEncode(const QString& jsonText) const
 {
     const QString b = QString::fromLatin1(jsonText.toUtf8().toBase64());

@@ -28,6 +28,11 @@ public:
 
     QString randomString(int count) const;
 
+    // A request body of the playlist service: {"data": the scrambled JSON text of `request`}.
+    QByteArray envelope(const json::Json& request) const;
+    // The "data" member of an answer body, when the body is a JSON object that has one (not null).
+    static std::optional<json::Json> answerData(const QByteArray& body);
+
     // The answer layout: head, noise, tail, then the cut and noise markers (the service's side).
     static QString answerLayout(const QString& base64, int cut, const QString& noise, const QString& alphabet);
     // The request layout read back (the service's side).

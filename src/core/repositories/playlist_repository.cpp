@@ -53,8 +53,7 @@ PlaylistRepository::~PlaylistRepository() = default;
 
 QByteArray PlaylistRepository::envelope(const json::Json& request) const
 {
-    const QString scrambled = m_encode->customEncode(json::dump(request));
-    return QByteArray::fromStdString(json::Json {{"data", scrambled.toStdString()}}.dump());
+    return m_encode->envelope(request);
 }
 
 QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString url, QByteArray body)
@@ -65,12 +64,12 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString 
         qCWarning(lcService).noquote() << url << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
         co_return std::nullopt;
     }
-    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
-    if (!answer || !answer->is_object() || !answer->contains("data")) {
+    const auto data = DataEncodeRepository::answerData(response.body);
+    if (!data) {
         qCWarning(lcService).noquote() << url << "answered without \"data\"";
         co_return std::nullopt;
     }
-    DataEncodeRepository::Decoded decoded = m_encode->customDecode(answer->at("data"));
+    DataEncodeRepository::Decoded decoded = m_encode->customDecode(*data);
     if (decoded.error || !decoded.value) {
         qCWarning(lcService).noquote() << url << "answered an unreadable payload:" << (decoded.error ? decoded.why : QStringLiteral("empty"));
         co_return std::nullopt;
@@ -296,8 +295,7 @@ QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson)
         co_return false;
-    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
-    if (!answer || !answer->is_object() || !answer->contains("data") || answer->at("data").is_null())
+    if (!DataEncodeRepository::answerData(response.body))
         co_return false;
 
     // The store file stays on disk; an open store is closed (a selected one then reads empty).

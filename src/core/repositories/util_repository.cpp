@@ -31,16 +31,12 @@ QCoro::Task<bool> UtilRepository::changePinCode(QString pin)
     if (!m_encode)
         co_return false;
     const json::Json request {{"mac_address", session().macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
-    const QString scrambled = m_encode->customEncode(json::dump(request));
-    const QByteArray body = QByteArray::fromStdString(json::Json {{"data", scrambled.toStdString()}}.dump());
-    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/changeParentPin"), body);
+    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/changeParentPin"), m_encode->envelope(request));
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson)
         co_return false;
-    const auto answer = json::parse(std::string_view(response.body.constData(), static_cast<std::size_t>(response.body.size())));
-    if (!answer || !answer->is_object() || !answer->contains("data") || answer->at("data").is_null())
-        co_return false;
-    co_return !m_encode->customDecode(answer->at("data")).error;
+    const auto data = DataEncodeRepository::answerData(response.body);
+    co_return data && !m_encode->customDecode(*data).error;
 }
 
 QString UtilRepository::getLockCode() const
