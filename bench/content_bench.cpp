@@ -15,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -76,10 +78,26 @@ int main(int argc, char* argv[])
         bloc.clear();
         fromServer.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
     }
-    std::vector<double> fromCache;
+    // A reload replaces a loaded catalogue: the UI thread's longest stall meanwhile (old records
+    // released, new ones taken over) is measured with a 1 ms heartbeat.
+    std::vector<double> fromCache, stalls;
+    QElapsedTimer beat;
+    beat.start();
+    qint64 last = 0, longest = 0;
+    QTimer heart;
+    heart.setInterval(1);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        const qint64 now = beat.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    heart.start();
     for (int i = 0; i < 5; ++i) {
-        bloc.clear();
+        QTest::qWait(20);
+        last = beat.nsecsElapsed();
+        longest = 0;
         fromCache.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
+        stalls.push_back(longest / 1e6);
     }
     std::vector<double> marks;
     const auto movies = bloc.state().movies;
@@ -91,6 +109,8 @@ int main(int argc, char* argv[])
     report("LoadContents to LOADED, from the devserver (median of 3)", median(fromServer));
     report("LoadContents to LOADED, from the cache (median of 5)", median(fromCache));
     report("favourite mark to LIKED published (median of 21)", median(marks));
+    report("longest UI-thread stall during a reload (median of 5)", median(stalls));
+    report("longest UI-thread stall during a reload (worst of 5)", *std::max_element(stalls.begin(), stalls.end()));
     storage->flush();
     server.kill();
     server.waitForFinished();

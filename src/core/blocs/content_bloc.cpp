@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace qiro {
 
@@ -97,6 +98,10 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
 {
     QPointer<ContentBloc> self(this);
     {
+        // Freeing a large catalogue costs tens of milliseconds: the old lists are let go on a worker
+        // once the new state (and the screens' models) no longer hold them.
+        CatalogueLists old {state().movieCategories, state().seriesCategories, state().channelCategories,
+                            state().movies, state().series, state().channels};
         ContentState s = with(ContentProcessStatus::LOADING);
         s.movieCategories = {};
         s.seriesCategories = {};
@@ -106,6 +111,8 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
         s.channels = {};
         s.searchTitle.clear();
         emitState(std::move(s));
+        if (old.movies.size() + old.series.size() + old.channels.size() > 10000)
+            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
     }
     // The repository is held for the whole load: the store may go away meanwhile (it checks below).
     const std::shared_ptr<ContentRepository> repo = m_content;
