@@ -132,6 +132,23 @@ QSet<QString> MarkSets::toSet(const QStringList& list)
     return QSet<QString>(list.begin(), list.end());
 }
 
+MarkSets::Ids MarkSets::toIds(const QStringList& list)
+{
+    Ids out;
+    for (const QString& id : list)
+        out.insert(id.toStdString());
+    return out;
+}
+
+std::unordered_map<std::string, double, MarkSets::Hash, std::equal_to<>> MarkSets::continueProgress(const QString& text)
+{
+    std::unordered_map<std::string, double, Hash, std::equal_to<>> out;
+    const QHash<QString, double> parsed = parseContinueList(text);
+    for (auto it = parsed.begin(); it != parsed.end(); ++it)
+        out.emplace(it.key().toStdString(), it.value());
+    return out;
+}
+
 QHash<QString, double> MarkSets::parseContinueList(const QString& text)
 {
     QHash<QString, double> out;
@@ -173,7 +190,7 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
     const std::string_view idKey = movie ? "stream_id" : "series_id";
     const std::string_view iconKey = movie ? "stream_icon" : "cover";
     const std::string_view trailerKey = movie ? "trailer" : "youtube_trailer";
-    const bool anyMarks = !marks.favorites.isEmpty() || !marks.watched.isEmpty() || !marks.progress.isEmpty();
+    const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty() || !marks.progress.empty();
     return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
         // One pass over the object's members picks the converted keys.
         JsonField id, category, title, icon, rating, extension, trailer, added;
@@ -215,11 +232,12 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
         bool liked = false, watched = false;
         double progress = 0.0;
         if (anyMarks) {
-            const QString key = toQString(idText.s);
-            liked = marks.favorites.contains(key);
-            watched = marks.watched.contains(key);
-            if (movie)
-                progress = marks.progress.value(key, 0.0);
+            liked = marks.favorites.find(idText.s) != marks.favorites.end();
+            watched = marks.watched.find(idText.s) != marks.watched.end();
+            if (movie) {
+                const auto p = marks.progress.find(idText.s);
+                progress = p != marks.progress.end() ? p->second : 0.0;
+            }
         }
         map.add("liked", JsonField::boolean(liked));
         map.add("watched", JsonField::boolean(watched));
@@ -230,7 +248,7 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
 
 Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks)
 {
-    const bool anyMarks = !marks.favorites.isEmpty() || !marks.watched.isEmpty();
+    const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
     return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
         map.addObject(o);
         if (const JsonField* c = map.find("category_id"); c && c->kind == JsonField::Kind::String)
@@ -240,9 +258,9 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
         bool liked = false, watched = false;
         if (anyMarks) {
             const JsonField* id = map.find("stream_id");
-            const QString key = id ? toQString(textFormOf(*id, scratch[0]).s) : QStringLiteral("null");
-            liked = marks.favorites.contains(key);
-            watched = marks.watched.contains(key);
+            const std::string_view key = id ? textFormOf(*id, scratch[0]).s : std::string_view("null");
+            liked = marks.favorites.find(key) != marks.favorites.end();
+            watched = marks.watched.find(key) != marks.watched.end();
         }
         map.set("liked", JsonField::boolean(liked));
         map.set("watched", JsonField::boolean(watched));

@@ -107,10 +107,10 @@ void ContentRepository::addSpecialCategories(CategoryList& list, ContentsType ki
 MarkSets ContentRepository::marksOf(ContentsType kind, bool withProgress) const
 {
     MarkSets m;
-    m.favorites = MarkSets::toSet(m_storage->getFavoriteContents(kind));
-    m.watched = MarkSets::toSet(m_storage->getWatchedContents(kind));
+    m.favorites = MarkSets::toIds(m_storage->getFavoriteContents(kind));
+    m.watched = MarkSets::toIds(m_storage->getWatchedContents(kind));
     if (withProgress)
-        m.progress = MarkSets::parseContinueList(m_storage->getStringData(keys::continueWatchMovies));
+        m.progress = MarkSets::continueProgress(m_storage->getStringData(keys::continueWatchMovies));
     return m;
 }
 
