@@ -3,6 +3,7 @@
 #include "support/devserver.h"
 #include "support/test_env.h"
 
+#include "core/net/http_client.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/util/clock.h"
@@ -302,6 +303,24 @@ private slots:
         QCOMPARE(g.programs->size(), 24);
         QVERIFY(g.currentProgram);
         QVERIFY(UtilRepository::decodeBase64(g.currentProgram->title).has_value());
+    }
+
+    // Addresses in log lines keep no credentials.
+    void redactedAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("xtream api") << "http://h:80/player_api.php?username=bob&password=s3cret&action=get_live_streams"
+                                    << "http://h:80/player_api.php?username=***&password=***&action=get_live_streams";
+        QTest::newRow("stream") << "http://h/live/bob/s3cret/101.ts" << "http://h/live/***/***/101.ts";
+        QTest::newRow("user info") << "Error transferring http://bob:s3cret@h/list.m3u - refused" << "Error transferring http://***@h/list.m3u - refused";
+        QTest::newRow("plain") << "http://h/list.m3u?output=ts" << "http://h/list.m3u?output=ts";
+    }
+    void redactedAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, shown);
+        QCOMPARE(HttpClient::redacted(url), shown);
     }
 
     void timesAndTitles()

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace qiro {
@@ -23,6 +24,19 @@ bool HttpClient::isJsonContentType(const QString& contentType)
 {
     const QString mime = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     return mime == QLatin1String("application/json") || mime == QLatin1String("text/json") || mime.endsWith(QLatin1String("+json"));
+}
+
+QString HttpClient::redacted(const QString& url)
+{
+    static const QRegularExpression secrets(QStringLiteral("((?:^|[?&])(?:username|password|user|pass|token|key)=)[^&#]*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression userInfo(QStringLiteral("([a-z][a-z0-9+.-]*://)[^/@\\s]*@"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression xtreamPath(QStringLiteral("/(live|movie|series|playlist)/[^/]+/[^/]+/"));
+    QString out = url;
+    out.replace(secrets, QStringLiteral("\\1***"));
+    out.replace(userInfo, QStringLiteral("\\1***@"));
+    out.replace(xtreamPath, QStringLiteral("/\\1/***/***/"));
+    return out;
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(const QString& url)
@@ -67,8 +81,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QNetworkRequest request, QByteArray v
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.body = reply->readAll();
     response.isJson = isJsonContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    // Error texts of Qt quote the whole address, credentials included: say it again, redacted.
     if (reply->error() != QNetworkReply::NoError)
-        response.error = reply->errorString();
+        response.error = redacted(reply->errorString());
     else if (response.status < 200 || response.status > 299)
         response.error = QStringLiteral("HTTP status %1").arg(response.status);
     response.ok = response.error.isEmpty();

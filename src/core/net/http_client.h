@@ -37,6 +37,8 @@ public:
 
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle);
     static bool isJsonContentType(const QString& contentType);
+    // An address fit for a log line: user names, passwords and tokens in it are replaced by "***".
+    static QString redacted(const QString& url);
 
 private:
     QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray verb, QByteArray body);

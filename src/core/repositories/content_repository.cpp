@@ -314,7 +314,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     auto request = m_http->get(url);
     const HttpResponse response = co_await request;
     if (!response.isText()) {
-        qCWarning(lcM3u).noquote() << "cannot load the playlist" << url << ":"
+        qCWarning(lcM3u).noquote() << "cannot load the playlist" << HttpClient::redacted(url) << ":"
                                    << (response.ok ? QStringLiteral("the answer is not text") : response.error);
         co_return std::nullopt;
     }

@@ -61,7 +61,7 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString 
     auto sending = m_http->postJson(url, body);
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson) {
-        qCWarning(lcService).noquote() << url << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
+        qCWarning(lcService).noquote() << HttpClient::redacted(url) << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
         co_return std::nullopt;
     }
     const auto data = DataEncodeRepository::answerData(response.body);
