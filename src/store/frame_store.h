@@ -8,6 +8,7 @@
 // A lock file beside the data file keeps a second process out.
 
 #include "frame_codec.h"
+#include "store_files.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -26,53 +27,12 @@
 
 namespace qiro::store {
 
-// The data extension of every store file; the compacted copy adds "c".
-inline constexpr const char* kDataExtension = "qstore";
-
 struct OpenError {
     enum class Kind { Folder, Locked, Io } kind = Kind::Io;
     std::string message;
 };
 
-struct ScanReport {
-    std::size_t frames = 0;
-    std::uint64_t stopOffset = 0;
-    StopReason reason = StopReason::EndOfFile;
-    std::uint64_t fileSize = 0;
-};
-
-// Reads frames from `data` in order; `apply` gets each decoded frame.
-ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFrame&&, std::uint64_t offset)>& apply,
-                      const std::shared_ptr<const void>& owner = nullptr);
-
-struct StorePaths {
-    std::filesystem::path data, lock, compact;
-    static StorePaths of(const std::filesystem::path& folder, std::string_view name);
-};
-
-// Takes the lock file of a store without opening it; nullopt (and a message) when another process
-// holds it. The lock is released when the returned object is destroyed.
-class LockFile {
-public:
-    static std::optional<LockFile> acquire(const std::filesystem::path& path, std::string& error);
-    LockFile(LockFile&& o) noexcept;
-    LockFile& operator=(LockFile&& o) noexcept;
-    LockFile(const LockFile&) = delete;
-    LockFile& operator=(const LockFile&) = delete;
-    ~LockFile();
-    void release(bool removeFile);
-
-private:
-    explicit LockFile(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) { }
-    int m_fd = -1;
-    std::filesystem::path m_path;
-};
-
 using Completion = std::function<void(bool ok)>;
-using LogSink = std::function<void(const std::string&)>;
-
-// Where console notes (a torn tail cut off, a failed compaction) go; stderr by default.
-void setLogSink(LogSink sink);
 
 class FrameStore : public std::enable_shared_from_this<FrameStore> {
 public:
