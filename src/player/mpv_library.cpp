@@ -37,15 +37,4 @@ bool MpvLibrary::initialise(QString* error)
     return true;
 }
 
-bool MpvLibrary::isInitialised()
-{
-    return g_initialised;
-}
-
-QString MpvLibrary::version()
-{
-    const unsigned long v = mpv_client_api_version();
-    return QStringLiteral("%1.%2").arg(v >> 16).arg(v & 0xffff);
-}
-
 } // namespace qiro

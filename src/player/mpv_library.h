@@ -9,8 +9,6 @@ namespace qiro {
 struct MpvLibrary {
     // False with `error` set when libmpv cannot be created or initialised.
     static bool initialise(QString* error);
-    static bool isInitialised();
-    static QString version();
 };
 
 } // namespace qiro

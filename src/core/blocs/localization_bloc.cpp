@@ -31,8 +31,9 @@ QCoro::Task<> LocalizationBloc::onSelectLanguage(SelectLanguage event)
 
     // The code must match exactly here. A code the stored list does not hold keeps the table in use
     // rather than leaving the screens without any words.
-    if (auto words = json::wordsOfLanguage(stored, code, /*ignoreCase*/ false))
-        LanguageStrings::data() = std::move(*words);
+    const auto languages = json::parse(stored);
+    if (const json::Json* language = languages ? json::findLanguage(*languages, code, /*ignoreCase*/ false) : nullptr)
+        LanguageStrings::data() = json::wordsOf(*language);
 
     emitState({LocalizationProcessStatus::SELECTED, code});
 }

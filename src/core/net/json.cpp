@@ -48,25 +48,22 @@ QHash<QString, QString> wordsOf(const Json& language)
     return words;
 }
 
-std::optional<QHash<QString, QString>> wordsOfLanguage(const QString& languagesJson, const QString& code, bool ignoreCase)
+const Json* findLanguage(const Json& languages, const QString& code, bool ignoreCase)
 {
-    const auto languages = parse(languagesJson);
-    if (!languages || !languages->is_array())
-        return std::nullopt;
+    if (!languages.is_array())
+        return nullptr;
     const QString wanted = ignoreCase ? code.toLower() : code;
-    for (const auto& lang : *languages) {
+    for (const auto& lang : languages) {
         if (!lang.is_object())
             continue;
         const auto c = lang.find("code");
         if (c == lang.end())
             continue;
-        QString have = textForm(&*c);
-        if (ignoreCase)
-            have = have.toLower();
-        if (have == wanted)
-            return wordsOf(lang);
+        const QString have = textForm(&*c);
+        if ((ignoreCase ? have.toLower() : have) == wanted)
+            return &lang;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string formatDouble(double value)

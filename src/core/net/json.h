@@ -23,9 +23,10 @@ std::optional<Json> parse(const QString& text);
 QString toQString(const Json& value); // a JSON string's text; "" for any other type
 QString dump(const Json& value);
 
-// The "words" of the first language in the JSON array `languagesJson` whose "code" equals `code`
-// (compared in lower case when `ignoreCase`). Entries that are not text are left out.
-std::optional<QHash<QString, QString>> wordsOfLanguage(const QString& languagesJson, const QString& code, bool ignoreCase);
+// The first language object of an array whose "code" equals `code` (both in lower case when
+// `ignoreCase`); nullptr when none has it.
+const Json* findLanguage(const Json& languages, const QString& code, bool ignoreCase);
+// The "words" of a language object; entries that are not text are left out.
 QHash<QString, QString> wordsOf(const Json& language);
 
 // The shortest decimal form of a double that reads back to the same value, always with a

@@ -27,7 +27,6 @@ public:
 
     simdjson::dom::element root() const { return m_root; }
     bool isObject() const { return m_root.type() == simdjson::dom::element_type::OBJECT; }
-    bool isArray() const { return m_root.type() == simdjson::dom::element_type::ARRAY; }
     bool isEmptyObject() const;
     // A member of the root object, or nullopt (also when the root is not an object).
     std::optional<simdjson::dom::element> member(std::string_view key) const;

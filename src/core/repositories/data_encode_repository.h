@@ -38,7 +38,6 @@ public:
     // The request layout read back (the service's side).
     static std::optional<QString> readRequestLayout(const QString& scrambled, const QString& alphabet);
 
-    const QString& alphabet() const { return m_alphabet; }
 
 private:
     int draw(int bound) const;

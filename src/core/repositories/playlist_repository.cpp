@@ -205,19 +205,13 @@ QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, j
                 languages.push_back(l);
         m_storage->saveCoreData(keys::languages, json::dump(languages));
         QString code = m_storage->getCoreData(keys::languageCode).toLower();
-        auto matches = [&languages](const QString& c) {
-            for (const auto& l : languages)
-                if (l.contains("code") && json::textForm(&l["code"]).toLower() == c)
-                    return &l;
-            return static_cast<const json::Json*>(nullptr);
-        };
-        if (code.isEmpty() || !matches(code)) {
+        if (code.isEmpty() || !json::findLanguage(languages, code, true)) {
             code = QStringLiteral("en");
             m_storage->saveCoreData(keys::languageCode, code);
         }
         session().languageCode = code;
         // A list without the stored code and without "en" leaves no table: every text shows its default.
-        const json::Json* chosen = matches(code);
+        const json::Json* chosen = json::findLanguage(languages, code, true);
         LanguageStrings::data() = chosen ? json::wordsOf(*chosen) : QHash<QString, QString> {};
     }
 

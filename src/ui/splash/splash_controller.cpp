@@ -36,7 +36,6 @@ QCoro::Task<> SplashController::initInfo()
     AppStores* stores = AppStores::current();
     if (stores)
         stores->theme()->selectTheme(service<StorageRepository>()->getCoreData(keys::theme));
-    emit started();
     auto loading = service<PlaylistRepository>()->load(stores);
     co_await loading;
 }

@@ -24,9 +24,6 @@ public:
     // Starts the device identification and the service request without waiting for them.
     Q_INVOKABLE void start();
 
-signals:
-    void started();
-
 private:
     QCoro::Task<> initInfo();
 
