@@ -228,11 +228,41 @@ private slots:
         test::DevServer server({"--xtream-dir", QIRO_CORPUS_DIR "/xtream/mock-answers"});
         prepare(server);
         const Catalogue c = loadAll(*m_repo);
-        QVERIFY(!c.movies.isEmpty());
-        QVERIFY(!c.series.isEmpty());
+        QCOMPARE(c.movies.size(), 2);
+        QCOMPARE(c.movies[1]->id, QString("935704"));
+        QCOMPARE(c.movies[1]->categoryId, QString("2"));
+        QCOMPARE(c.movies[1]->rating, QString("7.5"));
+        QCOMPARE(c.series.size(), 2);
+        QCOMPARE(c.series[0]->rating, QString("7"));
+        QCOMPARE(c.series[1]->categoryId, QString("2"));
+        QCOMPARE(c.series[1]->rating, QString("0"));
         QVERIFY(!c.channels.isEmpty());
         const JsonDoc details = QCoro::waitFor(m_repo->getDetails(ContentsType::series, "1"));
         QVERIFY(details.member("episodes").has_value());
+    }
+
+    // Each record keeps its own category and rating, whatever form they were sent in (numbers are
+    // written into a buffer that the next record reuses; long ones do not fit a short string).
+    void recordsKeepTheirOwnCategoryAndRating()
+    {
+        test::DevServer server;
+        prepare(server);
+        server.answer("/player_api.php", "get_vod_streams",
+                      R"([{"stream_id":1,"name":"A","category_id":1,"rating":5.5},)"
+                      R"({"stream_id":2,"name":"B","category_id":2,"rating":7.5},)"
+                      R"({"stream_id":3,"name":"C","category_id":123456789012345678,"rating":"8"},)"
+                      R"({"stream_id":4,"name":"D","category_id":987654321098765432,"rating":10},)"
+                      R"({"stream_id":5,"name":"E","category_id":1,"rating":5.5}])");
+        server.answer("/player_api.php", "get_series",
+                      R"([{"series_id":7,"name":"S","category_id":30,"rating":4},{"series_id":8,"name":"T","category_id":31,"rating":"9.1"}])");
+        const Catalogue c = loadAll(*m_repo);
+        QStringList movies, series;
+        for (const auto& m : c.movies)
+            movies << m->categoryId + "/" + m->rating;
+        for (const auto& m : c.series)
+            series << m->categoryId + "/" + m->rating;
+        QCOMPARE(movies, QStringList({"1/5.5", "2/7.5", "123456789012345678/8", "987654321098765432/10", "1/5.5"}));
+        QCOMPARE(series, QStringList({"30/4", "31/9.1"}));
     }
 
     void details()

@@ -81,11 +81,28 @@ private slots:
         QCOMPARE(l.seriesCategories[0]->title, QString("Recently Viewed Series"));
     }
 
-    void withoutTvgNothingIsRead()
+    // Most published playlists carry no attributes at all; a text that is no playlist (an error
+    // page, a JSON answer) has no #EXTINF line and gives nothing.
+    void plainPlaylistsAndNonPlaylists_data()
     {
-        const auto r = parse("#EXTM3U\n#EXTINF:-1,News\nhttp://host/1.ts\n");
-        QVERIFY(r.lists.channels.isEmpty());
-        QVERIFY(r.lists.channelCategories.isEmpty());
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("plain entries") << QByteArray("#EXTM3U\n#EXTINF:-1,News\nhttp://host/1.ts\n#EXTINF:-1,Sport 2\nhttp://host/2.ts\n")
+                                       << QStringList({"News", "Sport 2"});
+        QTest::newRow("html page") << QByteArray("<html><body>404 tvg-name=\"x\" http://host/1.ts</body></html>") << QStringList();
+        QTest::newRow("json answer") << QByteArray(R"({"user_info":{"auth":0}})") << QStringList();
+    }
+    void plainPlaylistsAndNonPlaylists()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, titles);
+        const auto r = parse(text);
+        QStringList got;
+        for (const auto& c : r.lists.channels)
+            got << c->title;
+        QCOMPARE(got, titles);
+        QCOMPARE(r.lists.channelCategories.isEmpty(), titles.isEmpty());
+        QVERIFY(r.lists.movieCategories.isEmpty() && r.lists.seriesCategories.isEmpty());
     }
 
     // Entries as real playlists write them: any duration, options between the line and the URL,
@@ -103,7 +120,9 @@ private slots:
                                 "rtmp://host/live\n"
                                 "#EXTINF:-1 tvg-id=\"d\",No URL\n"
                                 "#EXTINF:-1 tvg-id=\"e\" tvg-logo=\"http://l/e.png\",Ten\n"
-                                "http://vodhost.example/e.ts\n";
+                                "http://vodhost.example/e.ts\n"
+                                "#EXTINF:-1 group-title=\"A,B\",The Good, the Bad and the Ugly\n"
+                                "http://host/movie/gbu.mkv\n";
         const auto r = parse(text);
         const auto& l = r.lists;
         QCOMPARE(l.channels.size(), 2);
@@ -111,13 +130,15 @@ private slots:
         QCOMPARE(l.channels[0]->title, QString("Zero"));
         QCOMPARE(l.channels[0]->m3uUrl, QString("https://host/zero.m3u8"));
         QCOMPARE(l.channels[0]->categoryId, QString("G"));
-        QCOMPARE(l.channels[1]->title, QString("Name (720p)"));
+        QCOMPARE(l.channels[1]->title, QString("Quoted, Name (720p)"));
         QCOMPARE(l.channels[1]->m3uUrl, QString("http://host/b.m3u8"));
         QCOMPARE(l.channels[1]->categoryId, QString("Uncategorized"));
         // "vod" anywhere in the URL (the host here) makes a movie; ids count skipped entries too.
-        QCOMPARE(l.movies.size(), 1);
+        QCOMPARE(l.movies.size(), 2);
         QCOMPARE(l.movies[0]->id, QString("4"));
         QCOMPARE(l.movies[0]->title, QString("Ten"));
+        QCOMPARE(l.movies[1]->title, QString("The Good, the Bad and the Ugly"));
+        QCOMPARE(l.movies[1]->categoryId, QString("A,B"));
         QCOMPARE(r.diagnostics.size(), 1);
         QVERIFY2(r.diagnostics[0].startsWith("parsing m3u error 3, "), qPrintable(r.diagnostics[0]));
         QCOMPARE(ids(l.channelCategories), QStringList({"recent", "favorites", "G", "Uncategorized"}));

@@ -1,5 +1,7 @@
 #include "m3u_parser.h"
 
+#include "core/util/string_hash.h"
+
 #include <QHash>
 
 #include <thread>
@@ -69,18 +71,18 @@ Attributes scanAttributes(std::string_view line)
     return a;
 }
 
-// The display name: the text after the last comma that is not inside double quotes.
+// The display name: the text after the first comma that is not inside double quotes (the
+// attributes end there; the name itself may hold commas).
 std::string_view displayName(std::string_view line)
 {
     bool quoted = false;
-    std::size_t comma = std::string_view::npos;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
         else if (line[i] == ',' && !quoted)
-            comma = i;
+            return trim(line.substr(i + 1));
     }
-    return comma == std::string_view::npos ? std::string_view() : trim(line.substr(comma + 1));
+    return {};
 }
 
 bool contains(std::string_view s, std::string_view what)
@@ -127,11 +129,7 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
+    StringMap<QString> m_seen;
 };
 
 void insertSpecial(CategoryList& list, std::initializer_list<std::pair<const char*, QString>> specials)
@@ -271,8 +269,6 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
 {
     M3uParseResult result;
     CatalogueLists& out = result.lists;
-    if (!contains(text, "tvg-"))
-        return result;
 
     // Split into entries: every line that starts with #EXTINF: (any duration) opens one; the stream
     // URL is the first later line of it that is neither empty nor a comment or option line.

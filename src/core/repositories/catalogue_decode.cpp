@@ -13,19 +13,20 @@ using simdjson::dom::element;
 using simdjson::dom::element_type;
 
 // Low-cardinality texts (category ids, ratings, extensions) are made once per decode and shared by
-// every record that carries them.
+// every record that carries them. The keys are owned: the texts looked up often live in a scratch
+// buffer that the next record overwrites.
 class Interner {
 public:
     const QString* get(std::string_view s)
     {
         auto it = m_made.find(s);
         if (it == m_made.end())
-            it = m_made.emplace(s, toQString(s)).first;
+            it = m_made.emplace(std::string(s), toQString(s)).first;
         return &it->second;
     }
 
 private:
-    std::unordered_map<std::string_view, QString> m_made;
+    StringMap<QString> m_made;
 };
 
 // Converts the elements [from, to) with `convert`; stops at the first that fails.
@@ -140,9 +141,9 @@ MarkSets::Ids MarkSets::toIds(const QStringList& list)
     return out;
 }
 
-std::unordered_map<std::string, double, MarkSets::Hash, std::equal_to<>> MarkSets::continueProgress(const QString& text)
+StringMap<double> MarkSets::continueProgress(const QString& text)
 {
-    std::unordered_map<std::string, double, Hash, std::equal_to<>> out;
+    StringMap<double> out;
     const QHash<QString, double> parsed = parseContinueList(text);
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
         out.emplace(it.key().toStdString(), it.value());

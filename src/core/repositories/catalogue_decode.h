@@ -5,31 +5,26 @@
 // UI thread whole.
 
 #include "core/models/catalogue.h"
+#include "core/util/string_hash.h"
 #include "store/frame_codec.h"
 
 #include <QHash>
 #include <QSet>
 
-#include <unordered_map>
-#include <unordered_set>
 
 namespace qiro {
 
 // Favourite, watched and continue-watching marks of one kind, read once per load. Ids are kept as
 // UTF-8 so that a record's id is looked up where it lies in the answer, without a copy.
 struct MarkSets {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
-    };
-    using Ids = std::unordered_set<std::string, Hash, std::equal_to<>>;
+    using Ids = StringSet;
     Ids favorites;
     Ids watched;
-    std::unordered_map<std::string, double, Hash, std::equal_to<>> progress; // continue-watching key -> progress
+    StringMap<double> progress; // continue-watching key -> progress
 
     static QSet<QString> toSet(const QStringList& list);
     static Ids toIds(const QStringList& list);
-    static std::unordered_map<std::string, double, Hash, std::equal_to<>> continueProgress(const QString& text);
+    static StringMap<double> continueProgress(const QString& text);
     // "key-progress" elements: the first element of each key wins; the progress is the number
     // after the last "-".
     static QHash<QString, double> parseContinueList(const QString& text);
