@@ -89,8 +89,9 @@ int main(int argc, char* argv[])
     storage->saveStringData(keys::continueWatchMovies, QStringLiteral("2002-0.50,"));
     storage->saveCoreData(keys::savedContentUpdateDate, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH")));
     storage->flush();
-    auto util = std::make_shared<UtilRepository>(storage);
-    ContentRepository repo(storage, util);
+    const auto session = std::make_shared<Session>();
+    auto util = std::make_shared<UtilRepository>(storage, nullptr, session);
+    ContentRepository repo(storage, util, session);
 
     const int runs = 7;
     std::vector<simdjson::padded_string> padded;

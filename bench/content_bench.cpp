@@ -53,15 +53,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString base = QString::fromUtf8(server.readAllStandardOutput()).section(QStringLiteral("listening on "), 1).trimmed();
-    session().xtreamApiUrl = base + QStringLiteral("/player_api.php?username=demo&password=demo");
+    const auto session = std::make_shared<Session>();
+    session->xtreamApiUrl = base + QStringLiteral("/player_api.php?username=demo&password=demo");
 
     QTemporaryDir dir;
     auto storage = std::make_shared<StorageRepository>(dir.path());
     QCoro::waitFor(storage->initCoreStorage());
     QCoro::waitFor(storage->initDataStroage(QStringLiteral("bench")));
-    auto util = std::make_shared<UtilRepository>(storage);
-    auto player = std::make_shared<PlayerRepository>(util, storage);
-    auto content = std::make_shared<ContentRepository>(storage, util);
+    auto util = std::make_shared<UtilRepository>(storage, nullptr, session);
+    auto player = std::make_shared<PlayerRepository>(util, storage, session);
+    auto content = std::make_shared<ContentRepository>(storage, util, session);
     ContentBloc bloc(player, storage, content);
 
     // The devserver makes each answer once; a first load warms it up.

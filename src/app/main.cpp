@@ -4,12 +4,14 @@
 #include "core/registry/deployment_settings.h"
 #include "core/registry/registry_setup.h"
 #include "core/registry/service_registry.h"
+#include "core/registry/services.h"
 #include "core/registry/session.h"
 #include "core/repositories/storage_repository.h"
 #include "core/util/memory.h"
 #include "player/mpv_library.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
+#include "ui/controls/app_scope.h"
 #include "ui/controls/image_cache.h"
 
 #include <QCommandLineParser>
@@ -66,7 +68,7 @@ QString readAppVersion(QString* error)
     return {};
 }
 
-QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
+QCoro::Task<std::optional<StartupFailure>> runStartup(ServiceRegistry& registry, std::shared_ptr<Session> session, const QString& configPath)
 {
     initRootLogger();
 
@@ -77,17 +79,18 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
         co_return StartupFailure {QStringLiteral("deployment settings"), error};
     DeploymentSettings::setCurrent(std::move(*settings));
 
-    co_await setupRegistry();
+    auto setup = setupRegistry(registry, session);
+    co_await setup;
 
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (support.isEmpty())
         co_return StartupFailure {QStringLiteral("application folder"), QStringLiteral("the platform names no application data folder")};
-    session().localDataPath = support + QStringLiteral("/localData");
-    if (!QDir().mkpath(session().localDataPath))
-        co_return StartupFailure {QStringLiteral("data folder"), QStringLiteral("cannot create %1").arg(session().localDataPath)};
-    QFile::setPermissions(session().localDataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    session->localDataPath = support + QStringLiteral("/localData");
+    if (!QDir().mkpath(session->localDataPath))
+        co_return StartupFailure {QStringLiteral("data folder"), QStringLiteral("cannot create %1").arg(session->localDataPath)};
+    QFile::setPermissions(session->localDataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    auto storage = service<StorageRepository>();
+    auto storage = registry.get<StorageRepository>();
     if (!co_await storage->initCoreStorage()) {
         if (storage->lastError().contains(QLatin1String("in use by another running program")))
             co_return StartupFailure {QStringLiteral("device store"),
@@ -98,12 +101,12 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(const QString& configPath)
     if (!MpvLibrary::initialise(&error))
         co_return StartupFailure {QStringLiteral("media player"), error};
 
-    session().appVersion = readAppVersion(&error);
-    if (session().appVersion.isEmpty())
+    session->appVersion = readAppVersion(&error);
+    if (session->appVersion.isEmpty())
         co_return StartupFailure {QStringLiteral("environment file"), error};
 
-    if (!AppFonts::loadBundledFonts())
-        co_return StartupFailure {QStringLiteral("fonts"), QStringLiteral("the bundled Roboto fonts cannot be loaded")};
+    if (const QString missing = AppFonts::loadBundledFonts(); !missing.isEmpty())
+        co_return StartupFailure {QStringLiteral("fonts"), missing};
     co_return std::nullopt;
 }
 
@@ -126,15 +129,18 @@ int main(int argc, char* argv[])
     args.addOption(configOption);
     args.process(app);
 
-    if (auto failure = QCoro::waitFor(runStartup(args.value(configOption)))) {
+    // The one registry and session of the program; what start-up builds is handed on from here.
+    ServiceRegistry registry;
+    const auto session = std::make_shared<Session>();
+    if (auto failure = QCoro::waitFor(runStartup(registry, session, args.value(configOption)))) {
         std::fprintf(stderr, "qiro-player: start-up failed at %s: %s\n", qPrintable(failure->step), qPrintable(failure->cause));
         return failure->exitCode;
     }
 
-    AppStores stores;
-    AppStores::setCurrent(&stores);
+    AppStores stores(Services::from(registry));
 
     QQmlApplicationEngine engine;
+    attachStores(&engine, &stores);
     engine.setNetworkAccessManagerFactory(new CachedNetworkFactory);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },
@@ -145,10 +151,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "qiro-player: start-up failed at window: the main screen could not be built\n");
         return 3;
     }
-    configureMainWindow(window, session().appVersion);
+    configureMainWindow(window, session->appVersion);
     window->show();
 
     const int rc = app.exec();
-    service<StorageRepository>()->flush();
+    stores.services().storage->flush();
     return rc;
 }

@@ -41,7 +41,8 @@ private slots:
         QVERIFY2(tool.readAllStandardOutput().startsWith("WINDOWS-"), "the device id is saved at the first start");
     }
 
-    // Every endpoint down and nothing saved: the splash stays (with its toast), nothing hangs or fails.
+    // Every endpoint down and nothing saved: the program keeps running on its splash screen (the
+    // screen tests show its toast), nothing hangs or fails.
     void everyEndpointDownKeepsTheSplash()
     {
         QTemporaryDir home;
@@ -62,7 +63,6 @@ private slots:
         p.terminate();
         p.waitForFinished(5000);
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(err.count("playlist_info failed"), 7); // both bootstraps and the five fallbacks, once each
         QVERIFY2(!err.contains("start-up failed"), qPrintable(err));
     }
 

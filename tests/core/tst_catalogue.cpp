@@ -65,8 +65,8 @@ class TestCatalogue : public QObject {
         QVERIFY(server.isRunning());
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
-        session().xtreamApiUrl = server.xtreamApi();
-        m_repo = std::make_unique<ContentRepository>(m_env->storage, m_env->util);
+        m_env->session->xtreamApiUrl = server.xtreamApi();
+        m_repo = std::make_unique<ContentRepository>(m_env->storage, m_env->util, m_env->session);
         m_now = QDateTime(QDate(2024, 3, 7), QTime(18, 20));
         clock::setSource([this] { return m_now; });
     }

@@ -45,7 +45,7 @@ class TestContentStores : public QObject {
     // A loaded demo catalogue (from the devserver, through the real loaders).
     void loadDemo(const test::DevServer& server)
     {
-        session().xtreamApiUrl = server.xtreamApi();
+        m_env->session->xtreamApiUrl = server.xtreamApi();
         test::StateLog log(content());
         content()->loadContents();
         QVERIFY(log.waitFor(2));
@@ -57,7 +57,7 @@ private slots:
     {
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
-        m_stores = std::make_unique<AppStores>();
+        m_stores = std::make_unique<AppStores>(m_env->services());
     }
     void cleanup()
     {
@@ -118,11 +118,13 @@ private slots:
         QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED, S::SEARCHED}));
         QCOMPARE(content()->state().searchTitle, QString("ab"));
 
-        // The search screen's text takes no part in equality: alone it publishes nothing new.
+        // The search screen's text takes no part in equality; it goes out with the SEARCHED state
+        // all the same, since the status differs from the SEARCH before it.
         log.states.clear();
         content()->searchTitle(false, "zz");
         QTest::qWait(40);
         QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
+        QCOMPARE(log.states.back().secondSearchTitle, QString("zz"));
         QCOMPARE(content()->state().secondSearchTitle, QString("zz"));
 
         log.states.clear();
@@ -222,7 +224,7 @@ private slots:
 
     void episodesFromXtreamDetails()
     {
-        session().isM3u = false;
+        m_env->session->isM3u = false;
         auto foo = series("77", "Foo", "http://i/foo.jpg");
         const QByteArray details = R"({
           "seasons":[{"name":"Season 1","season_number":1,"cover":"c1"},{"name":"Season 2","season_number":2,"cover":"c2"},
@@ -269,32 +271,50 @@ private slots:
     void episodesThatCannotBeRead()
     {
         QFETCH(QByteArray, details);
-        session().isM3u = false;
+        m_env->session->isM3u = false;
         test::StateLog log(episods());
         episods()->loadEpisods(series("1", "A", ""), *JsonDoc::parse(details));
         QCOMPARE(log.statuses<E>(), std::vector<E>({E::LOADING, E::FAILED}));
         QVERIFY(episods()->state().episods.isEmpty());
     }
 
+    void corpusSeriesInfo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QStringList>("seasons");
+        QTest::addColumn<int>("episodCount");
+        // Only seasons with episodes are listed; a group without a season of the answer gets one
+        // of its own with the series' poster.
+        QTest::newRow("seasons and episodes") << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg"}) << 2;
+        QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg"}) << 2;
+        QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0;
+    }
     void corpusSeriesInfo()
     {
-        session().isM3u = false;
-        for (const char* file : {"get_series_info.json", "get_series_info_no_seasons.json", "get_series_info_not_found.json"}) {
-            QFile f(QString(QIRO_CORPUS_DIR "/xtream/mock-answers/") + file);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            auto doc = JsonDoc::parse(f.readAll());
-            QVERIFY(doc);
-            episods()->loadEpisods(series("1", "Small Town", ""), *doc);
-            const auto status = episods()->state().status;
-            QVERIFY2(status == E::LOADED || status == E::FAILED, file);
-        }
+        QFETCH(QString, file);
+        QFETCH(bool, loads);
+        QFETCH(QStringList, seasons);
+        QFETCH(int, episodCount);
+        m_env->session->isM3u = false;
+        QFile f(QString(QIRO_CORPUS_DIR "/xtream/mock-answers/") + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        auto doc = JsonDoc::parse(f.readAll());
+        QVERIFY(doc);
+        episods()->loadEpisods(series("1", "Small Town", "http://img/poster.jpg"), *doc);
+        QCOMPARE(episods()->state().status, loads ? E::LOADED : E::FAILED);
+        QStringList got;
+        for (const auto& season : episods()->state().seasons)
+            got << season->title + "|" + season->cover.section('/', -1);
+        QCOMPARE(got, seasons);
+        QCOMPARE(episods()->state().episods.size(), episodCount);
     }
 
     void watchingAndLikingEpisodes()
     {
         test::DevServer server;
         loadDemo(server);
-        session().isM3u = false;
+        m_env->session->isM3u = false;
         auto show = content()->state().series[0]; // id 301
         const JsonDoc details = QCoro::waitFor(m_env->content->getDetails(ContentsType::series, show->id));
         episods()->loadEpisods(show, details);
@@ -367,7 +387,7 @@ private slots:
 
         EpisodsStoreModels episodes(episods());
         QAbstractItemModelTester t4(episodes.episods(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        session().isM3u = false;
+        m_env->session->isM3u = false;
         episods()->loadEpisods(content()->state().series[0],
                                QCoro::waitFor(m_env->content->getDetails(ContentsType::series, content()->state().series[0]->id)));
         QVERIFY(episodes.episods()->rowCount() > 0);
@@ -376,7 +396,7 @@ private slots:
 
     void m3uSeriesShareTheirRecords()
     {
-        session().isM3u = true;
+        m_env->session->isM3u = true;
         auto show = series("DarkHills", "Dark Hills ", "");
         auto ep = std::make_shared<EpisodModel>();
         ep->id = "2";

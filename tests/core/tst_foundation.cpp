@@ -1,27 +1,16 @@
+#include "support/state_log.h"
 #include "support/test_env.h"
 
 #include "core/blocs/localization_bloc.h"
 #include "core/blocs/theme_bloc.h"
 #include "core/net/json.h"
 #include "core/repositories/store_keys.h"
+#include "core/util/language_strings.h"
 
 #include <QFile>
 #include <QSignalSpy>
 
 using namespace qiro;
-
-namespace {
-
-template<class Bloc>
-struct StateLog {
-    explicit StateLog(Bloc* bloc)
-    {
-        QObject::connect(bloc, &BlocBase::stateChanged, bloc, [this, bloc] { states.push_back(bloc->state()); });
-    }
-    std::vector<std::decay_t<decltype(std::declval<Bloc>().state())>> states;
-};
-
-} // namespace
 
 class TestFoundation : public QObject {
     Q_OBJECT
@@ -75,19 +64,21 @@ private slots:
             QVERIFY(env.storage->getLockedCategories(kind).isEmpty());
     }
 
+    // The store of a playlist stays open once opened (its lock with it), held by the repository
+    // alone: the test keeps no reference of its own.
     void selectingAnotherPlaylistKeepsTheFirstOpen()
     {
         test::TestEnv env;
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("12")));
-        auto store12 = env.storage->playlistStore();
+        const std::weak_ptr<store::FrameStore> store12 = env.storage->playlistStore();
         env.storage->saveStringData(keys::favoriteMovies, ",1");
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("7")));
         QCOMPARE(env.storage->getStringData(keys::favoriteMovies), QString());
-        QVERIFY(store12->isOpen());
-        QCOMPARE(store12->getText("favorite-movies"), std::string(",1"));
-        QVERIFY(QFile::exists(env.dir.path() + "/localData/qiro-tv-12." + store::kDataExtension));
+        QVERIFY(!store12.expired());
+        QVERIFY(env.storage->isStoreOpen("qiro-tv-12"));
+        QVERIFY(QFile::exists(env.dir.path() + "/localData/qiro-tv-12.lock"));
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("12")));
-        QVERIFY(env.storage->playlistStore() == store12); // reused, not reopened
+        QVERIFY(env.storage->playlistStore() == store12.lock()); // reused, not reopened
         QCOMPARE(env.storage->getStringData(keys::favoriteMovies), QString(",1"));
     }
 
@@ -96,11 +87,10 @@ private slots:
         test::TestEnv env;
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("9")));
         env.storage->saveStringData(keys::watchedMovies, "1,");
-        auto s = QCoro::waitFor(env.storage->openStore(StorageRepository::setBoxName("9")));
-        QVERIFY(s == env.storage->playlistStore());
-        s->close();
+        QCoro::waitFor(env.storage->closeStore(StorageRepository::setBoxName("9")));
+        QVERIFY(!env.storage->isStoreOpen("qiro-tv-9"));
         QCOMPARE(env.storage->getStringData(keys::watchedMovies), QString());
-        env.storage->saveStringData(keys::watchedMovies, "2,");
+        QVERIFY(!env.storage->saveStringData(keys::watchedMovies, "2,"));
         QCOMPARE(env.storage->getStringData(keys::watchedMovies), QString());
         // Selecting it again opens it afresh with what reached the disk.
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("9")));
@@ -111,15 +101,13 @@ private slots:
     {
         QString systemId = "{4C4C4544-0042-3510-8052-B4C04F4E3732}";
         test::TestEnv env([&] { return systemId; });
-        env.storage->saveCoreData(keys::macAddress, "00:1A:79:00:00:01");
         QVERIFY(QCoro::waitFor(env.util->getDeviceId()));
-        QCOMPARE(session().deviceId, QString("WINDOWS-4C4C4544-0042-3510-8052-B4C04F4E3732"));
-        QCOMPARE(session().macAddress, QString("00:1A:79:00:00:01"));
-        QCOMPARE(env.storage->getCoreData(keys::windowsDeviceId), session().deviceId);
+        QCOMPARE(env.session->deviceId, QString("WINDOWS-4C4C4544-0042-3510-8052-B4C04F4E3732"));
+        QCOMPARE(env.storage->getCoreData(keys::windowsDeviceId), env.session->deviceId);
         systemId = "{11111111-2222-3333-4444-555555555555}";
-        session().deviceId.clear();
+        env.session->deviceId.clear();
         QVERIFY(QCoro::waitFor(env.util->getDeviceId()));
-        QCOMPARE(session().deviceId, QString("WINDOWS-4C4C4544-0042-3510-8052-B4C04F4E3732"));
+        QCOMPARE(env.session->deviceId, QString("WINDOWS-4C4C4544-0042-3510-8052-B4C04F4E3732"));
     }
 
     void machineIdAsGuid()
@@ -134,10 +122,10 @@ private slots:
     void textLookup()
     {
         test::TestEnv env;
-        QCOMPARE(UtilRepository::getText("live_tv", "Live TV"), QString("Live TV"));
-        LanguageStrings::data().insert("live_tv", "TV en direct");
-        QCOMPARE(UtilRepository::getText("live_tv", "Live TV"), QString("TV en direct"));
-        QCOMPARE(UtilRepository::getText("movies", "Movies"), QString("Movies"));
+        QCOMPARE(env.util->getText("live_tv", "Live TV"), QString("Live TV"));
+        env.util->language()->select("fr", LanguageStrings::Words {{"live_tv", "TV en direct"}});
+        QCOMPARE(env.util->getText("live_tv", "Live TV"), QString("TV en direct"));
+        QCOMPARE(env.util->getText("movies", "Movies"), QString("Movies"));
     }
 
     void selectingLanguages()
@@ -146,9 +134,9 @@ private slots:
         env.storage->saveCoreData(keys::languages,
                                   R"([{"code":"en","name":"English","words":{"live_tv":"Live TV"}},)"
                                   R"({"code":"fr","name":"Français","words":{"live_tv":"TV en direct","n":5}}])");
-        session().languageCode = "en";
-        LocalizationBloc bloc(env.storage);
-        StateLog log(&bloc);
+        env.util->language()->select("en", std::nullopt);
+        LocalizationBloc bloc(env.storage, env.util);
+        test::StateLog log(&bloc);
 
         bloc.selectLanguage("en"); // already selected
         QVERIFY(log.states.empty());
@@ -158,15 +146,15 @@ private slots:
         QCOMPARE(log.states[0].status, LocalizationProcessStatus::SELECT);
         QCOMPARE(log.states[1], (LocalizationState {LocalizationProcessStatus::SELECTED, "fr"}));
         QCOMPARE(env.storage->getCoreData(keys::languageCode), QString("fr"));
-        QCOMPARE(UtilRepository::getText("live_tv", "x"), QString("TV en direct"));
-        QVERIFY(!LanguageStrings::data().contains("n")); // a word that is not text is left out
+        QCOMPARE(env.util->getText("live_tv", "x"), QString("TV en direct"));
+        QVERIFY(!env.util->language()->data().contains("n")); // a word that is not text is left out
 
         // A code differing in case is a change, but needs an exact match for its words.
         bloc.selectLanguage("FR");
         QCOMPARE(log.states.size(), std::size_t(4));
         QCOMPARE(log.states[3].selectedCode, QString("FR"));
-        QCOMPARE(session().languageCode, QString("FR"));
-        QCOMPARE(UtilRepository::getText("live_tv", "x"), QString("TV en direct"));
+        QCOMPARE(env.util->language()->code(), QString("FR"));
+        QCOMPARE(env.util->getText("live_tv", "x"), QString("TV en direct"));
     }
 
     void selectingThemes()
@@ -174,7 +162,7 @@ private slots:
         test::TestEnv env;
         ThemeBloc bloc(env.storage);
         QCOMPARE(bloc.state().theme, QString("bg_black.jpg"));
-        StateLog log(&bloc);
+        test::StateLog log(&bloc);
         bloc.selectTheme("");
         QCOMPARE(log.states.size(), std::size_t(2));
         QCOMPARE(log.states[0], (ThemeState {ThemeProcessStatus::SELECT, "bg_black.jpg"}));

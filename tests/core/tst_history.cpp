@@ -16,10 +16,10 @@ private slots:
     {
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
-        m_player = std::make_unique<PlayerRepository>(m_env->util, m_env->storage);
-        session().xtreamHost = "http://tv.example:8080";
-        session().xtreamUsername = "u1";
-        session().xtreamPassword = "p1";
+        m_player = std::make_unique<PlayerRepository>(m_env->util, m_env->storage, m_env->session);
+        m_env->session->xtreamHost = "http://tv.example:8080";
+        m_env->session->xtreamUsername = "u1";
+        m_env->session->xtreamPassword = "p1";
     }
     void cleanup()
     {
@@ -50,7 +50,7 @@ private slots:
         QFETCH(QString, url);
         if (!streamFormat.isEmpty())
             m_env->storage->saveCoreData(keys::streamFormat, streamFormat);
-        session().liveStreamExtension = liveExtension;
+        m_env->session->liveStreamExtension = liveExtension;
         QCOMPARE(m_player->getPlayUrl(kind, "42", extension), url);
     }
 
@@ -91,6 +91,18 @@ private slots:
         QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "a-b", 0.1));
         QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "a-b", 0.2));
         QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString("a-b-0.20,a-b-0.10,12-0.60,7-0.33,"));
+    }
+
+    // A write that is dropped (the playlist's store was closed, as deleting the playlist does) is
+    // reported as a failure, and the list is not changed.
+    void writesToAClosedStoreFail()
+    {
+        QVERIFY(QCoro::waitFor(m_player->liked(ContentsType::movie, "1")));
+        QCoro::waitFor(m_env->storage->closeStore(StorageRepository::setBoxName("1")));
+        QVERIFY(!QCoro::waitFor(m_player->watched(ContentsType::movie, "5")));
+        QVERIFY(!QCoro::waitFor(m_player->liked(ContentsType::movie, "1")));
+        QVERIFY(!QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "5", 0.5)));
+        QCOMPARE(m_env->storage->getStringData(keys::favoriteMovies), QString());
     }
 };
 

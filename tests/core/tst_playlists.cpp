@@ -13,8 +13,11 @@
 #include "core/repositories/store_keys.h"
 #include "core/repositories/xtream_account.h"
 #include "core/util/clock.h"
+#include "core/util/language_strings.h"
 
 #include <QSignalSpy>
+
+#include <sys/file.h>
 
 using namespace qiro;
 using P = PlayListProcessStatus;
@@ -64,7 +67,6 @@ class TestPlaylists : public QObject {
                                                  : fallback;
         d.portalUrl = "https://portal.qiro-service.invalid";
         DeploymentSettings::setCurrent(d);
-        session().mainUrl = d.portalUrl;
     }
     QStringList servicePaths() const
     {
@@ -77,7 +79,7 @@ class TestPlaylists : public QObject {
     // Starts as the splash screen does and waits for the start-up selection.
     void start()
     {
-        session().deviceId = "WINDOWS-TEST-DEVICE";
+        m_env->session->deviceId = "WINDOWS-TEST-DEVICE";
         test::StateLog log(bloc());
         QCoro::waitFor(repo().load(m_stores.get()));
         QTRY_VERIFY_WITH_TIMEOUT(bloc()->state().status == P::SELECTED, 10000);
@@ -89,7 +91,7 @@ private slots:
         m_server = std::make_unique<test::DevServer>(QStringList {"--exp-date", "year"});
         QVERIFY(m_server->isRunning());
         m_env = std::make_unique<test::TestEnv>();
-        m_stores = std::make_unique<AppStores>();
+        m_stores = std::make_unique<AppStores>(m_env->services());
         useServer();
     }
     void cleanup()
@@ -109,19 +111,19 @@ private slots:
         QCOMPARE(m_env->storage->getCoreData(keys::apiUrl), b + "/svc1/api/");
         QCOMPARE(m_env->storage->getCoreData(keys::apiUrls), b + "/svc1/api/," + b + "/svc2/api/");
         QCOMPARE(m_env->storage->getCoreData(keys::mainUrl), b + "/portal");
-        QCOMPARE(session().mainUrl, b + "/portal");
-        QCOMPARE(session().apiUrl, b + "/svc1/api/");
-        QVERIFY(session().macAddress.startsWith("00:1A:79:"));
-        QCOMPARE(m_env->storage->getCoreData(keys::macAddress), session().macAddress);
-        QCOMPARE(m_env->storage->getCoreData(keys::deviceKey), session().deviceKey);
+        QCOMPARE(m_env->session->mainUrl, b + "/portal");
+        QCOMPARE(m_env->session->apiUrl, b + "/svc1/api/");
+        QVERIFY(m_env->session->macAddress.startsWith("00:1A:79:"));
+        QCOMPARE(m_env->storage->getCoreData(keys::macAddress), m_env->session->macAddress);
+        QCOMPARE(m_env->storage->getCoreData(keys::deviceKey), m_env->session->deviceKey);
         QCOMPARE(m_env->storage->getCoreData(keys::languageCode), QString("en"));
-        QCOMPARE(UtilRepository::getText("live_tv", "x"), QString("Live TV"));
+        QCOMPARE(m_env->util->getText("live_tv", "x"), QString("Live TV"));
         QCOMPARE(ids(bloc()->state().list()), QStringList({"1", "2"}));
         QCOMPARE(*bloc()->state().selectedPlaylistId, QString("1"));
         QCOMPARE(m_env->storage->getCoreData(keys::recentPlaylistId), QString("1"));
         // The Xtream playlist logged in: its catalogue loads without an M3U URL, the expiry is known.
-        QVERIFY(!session().isM3u);
-        QCOMPARE(session().xtreamHost, b);
+        QVERIFY(!m_env->session->isM3u);
+        QCOMPARE(m_env->session->xtreamHost, b);
         QTRY_COMPARE(m_stores->content()->state().status, ContentProcessStatus::LOADED);
         QCOMPARE(m_stores->content()->state().movies.size(), 60);
         QTRY_COMPARE(m_stores->user()->state().status, UserProcessStatus::EXPIRE_UPDATED);
@@ -136,7 +138,7 @@ private slots:
         m_server->answer("/boot1/api/playlist_info", "", serviceAnswer({{"main_domain", "portal.example.invalid"},
             {"domains", {"host.invalid", "http://a.invalid/api", "http://b.invalid/v2/api/x"}}}));
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
-        session().deviceId = "WINDOWS-X";
+        m_env->session->deviceId = "WINDOWS-X";
         QCoro::waitFor(repo().load(m_stores.get()));
         QCOMPARE(m_env->storage->getCoreData(keys::apiUrls), QString("https://host.invalid/api/,http://a.invalid/api,http://b.invalid/v2/api/x"));
         QCOMPARE(m_env->storage->getCoreData(keys::mainUrl), QString("https://portal.example.invalid"));
@@ -155,6 +157,7 @@ private slots:
         start();
         QCOMPARE(servicePaths().mid(0, 3), QStringList({"/boot1/api/playlist_info", "/fb1/api/playlist_info", "/fb2/api/playlist_info"}));
         QCOMPARE(m_env->storage->getCoreData(keys::apiUrl), m_server->base() + "/fb2/api/");
+        QCOMPARE(m_env->session->mainUrl, test::kTestPortal); // no portal named: the deployment's
     }
 
     void bothBootstrapsDownUsesTheSavedEndpointList()
@@ -166,22 +169,24 @@ private slots:
         start();
         QCOMPARE(servicePaths().mid(0, 3),
                  QStringList({"/boot1/api/playlist_info", "/boot2/api/playlist_info", "/saved/api/playlist_info"}));
-        QCOMPARE(session().mainUrl, QString("http://saved-portal"));
+        QCOMPARE(m_env->session->mainUrl, QString("http://saved-portal"));
     }
 
     void storedEndpointDownFallsBackToTheSavedAnswer()
     {
         start(); // saves an answer
-        const QString mac = session().macAddress;
+        const QString mac = m_env->session->macAddress;
         m_server->reset();
-        m_stores = std::make_unique<AppStores>();
-        session() = Session {};
+        m_stores.reset();
+        m_env->restart();
+        m_stores = std::make_unique<AppStores>(m_env->services());
         m_env->storage->saveCoreData(keys::apiUrl, m_server->base() + "/gone/api/");
         m_server->fault("/gone/api/playlist_info", "down");
         start();
         QCOMPARE(servicePaths(), QStringList({"/gone/api/playlist_info"})); // no other endpoint
-        QCOMPARE(session().macAddress, mac);
-        QCOMPARE(session().apiUrl, QString()); // no usable endpoint this run
+        QCOMPARE(m_env->session->macAddress, mac);
+        QCOMPARE(m_env->session->apiUrl, QString()); // no usable endpoint this run
+        QCOMPARE(m_env->session->mainUrl, test::kTestPortal); // the deployment's portal
         QCOMPARE(ids(bloc()->state().list()), QStringList({"1", "2"}));
         QVERIFY(!QCoro::waitFor(repo().addPlaylist(m_stores.get(), "n", "", "", "http://x", "general")));
     }
@@ -192,7 +197,7 @@ private slots:
                                 "/fb3/api/playlist_info", "/fb4/api/playlist_info", "/fb5/api/playlist_info"})
             m_server->fault(p, "down");
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
-        session().deviceId = "WINDOWS-X";
+        m_env->session->deviceId = "WINDOWS-X";
         QCoro::waitFor(repo().load(m_stores.get()));
         QCOMPARE(servicePaths().size(), 7);
         QCOMPARE(toasts.size(), 1);
@@ -225,10 +230,46 @@ private slots:
         QFETCH(QString, liveTv);
         m_env->storage->saveCoreData(keys::languageCode, stored);
         start();
-        QCOMPARE(session().languageCode, code);
-        QCOMPARE(UtilRepository::getText("live_tv", "x"), liveTv);
+        QCOMPARE(m_env->util->language()->code(), code);
+        QCOMPARE(m_env->util->getText("live_tv", "x"), liveTv);
         if (stored.toLower() != code)
             QCOMPARE(m_env->storage->getCoreData(keys::languageCode), QString("en"));
+    }
+
+    // Every entry of the service's languages is saved as received; the lookup passes over the ones
+    // that are not language objects.
+    void languagesAreSavedAsReceived()
+    {
+        m_server->answer("/svc1/api/playlist_info", "", serviceAnswer({{"mac_address", "M"},
+            {"languages", {5, "x", {{"code", "en"}, {"name", "English"}, {"words", {{"live_tv", "Live"}}}}}},
+            {"urls", {playlist("b", "http://host/list.m3u")}}}));
+        start();
+        QCOMPARE(m_env->storage->getCoreData(keys::languages).left(8), QString("[5,\"x\",{"));
+        QCOMPARE(m_env->util->getText("live_tv", "x"), QString("Live"));
+    }
+
+    // A playlist whose store another program holds is not selected: a toast says why, the
+    // previous playlist stays selected and nothing lands in its store or the other one.
+    void aPlaylistWhoseStoreIsHeldIsNotSelected()
+    {
+        start();
+        QCOMPARE(*bloc()->state().selectedPlaylistId, QString("1"));
+        QFile lock(m_env->dir.path() + "/localData/qiro-tv-2.lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        test::StateLog log(bloc());
+        bloc()->selectPlayList(m_stores.get(), "2", false);
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][0].toString(), QString("Cannot open the data of this playlist: it is in use by another program"));
+        QTest::qWait(100);
+        QVERIFY(log.states.empty());
+        QCOMPARE(*bloc()->state().selectedPlaylistId, QString("1"));
+        QCOMPARE(m_env->storage->getCoreData(keys::recentPlaylistId), QString("1"));
+        QVERIFY(m_env->storage->playlistStoreIsOpen());
+        QVERIFY(m_env->storage->saveStringData(keys::watchedMovies, "5,"));
+        QCOMPARE(m_env->storage->playlistStore()->name(), std::string("qiro-tv-1"));
+        QVERIFY(!m_env->storage->isStoreOpen("qiro-tv-2"));
     }
 
     void onlyHttpPlaylistsAreShownButAllAreSaved()
@@ -238,7 +279,7 @@ private slots:
         start();
         QCOMPARE(ids(bloc()->state().list()), QStringList({"b"}));
         QVERIFY(m_env->storage->getCoreData(keys::playlists).contains("ftp://files/list.m3u"));
-        QCOMPARE(session().deviceKey, QString("123456"));
+        QCOMPARE(m_env->session->deviceKey, QString("123456"));
         QCOMPARE(m_env->storage->getCoreData(keys::lockCode), QString());
         QCOMPARE(m_env->util->getLockCode(), QString("8053"));
     }
@@ -329,7 +370,7 @@ private slots:
         start();
         QVERIFY2(QCoro::waitFor(m_env->util->changePinCode("1234")), qPrintable(m_server->requests().join("\n")));
         QCOMPARE(m_server->requests().filter("\"pin_code\":\"1234\"").size(), 1);
-        session().apiUrl.clear();
+        m_env->session->apiUrl.clear();
         QVERIFY(!QCoro::waitFor(m_env->util->changePinCode("1234")));
     }
 
@@ -379,9 +420,9 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(QString, extension);
-        session().liveStreamExtension = "x";
-        PlaylistRepository::setStreamFormat(url);
-        QCOMPARE(session().liveStreamExtension, extension);
+        m_env->session->liveStreamExtension = "x";
+        repo().setStreamFormat(url);
+        QCOMPARE(m_env->session->liveStreamExtension, extension);
     }
 
     void detection_data()
@@ -443,9 +484,9 @@ private slots:
         const QString url = m_server->base() + "/get.php?username=who&password=secret";
         QCOMPARE(QCoro::waitFor(repo().checkIsXtreme(m_stores.get(), url)), confirmed);
         // Refused or not, the session holds what the URL said.
-        QCOMPARE(session().xtreamUsername, QString("who"));
-        QCOMPARE(session().xtreamPassword, QString("secret"));
-        QCOMPARE(session().xtreamApiUrl, m_server->base() + "/player_api.php?username=who&password=secret");
+        QCOMPARE(m_env->session->xtreamUsername, QString("who"));
+        QCOMPARE(m_env->session->xtreamPassword, QString("secret"));
+        QCOMPARE(m_env->session->xtreamApiUrl, m_server->base() + "/player_api.php?username=who&password=secret");
         if (expiry == "-") {
             QTest::qWait(80);
             QVERIFY(user.states.empty());
@@ -460,7 +501,7 @@ private slots:
     {
         m_env->storage->saveCoreData(keys::recentPlaylistId, "2");
         start();
-        QVERIFY(session().isM3u);
+        QVERIFY(m_env->session->isM3u);
         QCOMPARE(*bloc()->state().selectedPlaylistId, QString("2"));
         QTRY_COMPARE(m_stores->content()->state().status, ContentProcessStatus::LOADED);
         QCOMPARE(m_stores->content()->state().channels.size(), 40);

@@ -8,12 +8,14 @@
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/user_bloc.h"
-#include "ui/controls/app_context.h"
+#include "core/util/language_strings.h"
 #include "ui/controls/app_fonts.h"
+#include "ui/controls/app_scope.h"
 #include "ui/controls/toast_queue.h"
 #include "ui/home/home_controller.h"
 #include "ui/playlist/playlist_controller.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -53,25 +55,23 @@ class TestScreens : public QObject {
     std::unique_ptr<AppStores> m_stores;
 
 private slots:
-    void initTestCase() { QVERIFY(AppFonts::loadBundledFonts()); }
+    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
     void init()
     {
         // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
         QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml"));
         m_env = std::make_unique<test::TestEnv>();
-        m_stores = std::make_unique<AppStores>();
-        AppStores::setCurrent(m_stores.get());
+        m_stores = std::make_unique<AppStores>(m_env->services());
     }
     void cleanup()
     {
-        AppStores::setCurrent(nullptr);
         m_stores.reset();
         m_env.reset();
     }
 
     void toastsQueueAndPlacement()
     {
-        ToastQueue queue;
+        ToastQueue queue(nullptr);
         QSignalSpy changed(&queue, &ToastQueue::changed);
         queue.show({"first", 300, false, 0});
         queue.show({"second", 400, true, 30});
@@ -85,12 +85,6 @@ private slots:
         QCOMPARE(changed.size(), 3);
     }
 
-    void fullScreenSizes()
-    {
-        QVERIFY(!AppContext::isFullScreen(720));
-        QVERIFY(AppContext::isFullScreen(721));
-    }
-
     void expiryLine()
     {
         QCOMPARE(HomeController::expiryText(""), QString("Current Playlist Expired On: Unlimited"));
@@ -101,14 +95,27 @@ private slots:
         m_stores->user()->updateExpired("1893456000");
         QTRY_COMPARE(home.expiryLine(), QString("Current Playlist Expired On: 2030-01-01"));
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(HomeController::sectionUrl(4), QString("qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml"));
-        QCOMPARE(HomeController::sectionUrl(7), QString());
+    }
+
+    // The tiles are titled in the selected language and follow a change of it.
+    void homeTilesFollowTheLanguage()
+    {
+        HomeController home(m_stores.get(), nullptr);
+        QAbstractItemModelTester tester(home.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(home.tiles()->rowCount(), 7);
+        auto title = [&](int row) { return home.tiles()->index(row).data(HomeTilesModel::TitleRole).toString(); };
+        QCOMPARE(title(0), QString("Live TV"));
+        QSignalSpy changed(home.tiles(), &QAbstractItemModel::dataChanged);
+        m_env->util->language()->select("fr", LanguageStrings::Words {{"live_tv", "TV en direct"}});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(title(0), QString("TV en direct"));
+        QCOMPARE(title(1), QString("Movies"));
     }
 
     void addFormValidationAndTabs()
     {
         test::DevServer server;
-        session().apiUrl = server.base() + "/svc1/api/";
+        m_env->session->apiUrl = server.base() + "/svc1/api/";
         AddPlaylistController form(m_stores.get(), nullptr);
         QVERIFY(form.isGeneral());
         QVERIFY(form.urlValid());
@@ -132,7 +139,7 @@ private slots:
     void addingAndDeletingAgainstTheService()
     {
         test::DevServer server;
-        session().deviceId = "WINDOWS-SCREEN-TEST";
+        m_env->session->deviceId = "WINDOWS-SCREEN-TEST";
         DeploymentSettings d = DeploymentSettings::current();
         d.bootstrapEndpoints = {server.base() + "/boot1/api"};
         DeploymentSettings::setCurrent(d);
@@ -184,16 +191,16 @@ private slots:
     void theFirstPlaylistIsConnectedOnceAdded()
     {
         test::DevServer server;
-        session().apiUrl = server.base() + "/svc1/api/";
+        m_env->session->apiUrl = server.base() + "/svc1/api/";
         // A device the service knows, whose only playlists are removed first.
         QVERIFY(QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
                                                       json::Json {{"app_device_id", "WINDOWS-EMPTY"}})));
         const auto info = QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
                                                                json::Json {{"app_device_id", "WINDOWS-EMPTY"}}));
-        session().macAddress = json::toQString(info->at("mac_address"));
+        m_env->session->macAddress = json::toQString(info->at("mac_address"));
         for (const char* id : {"1", "2"})
             QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api//update_playlist",
-                                                  json::Json {{"mac_address", session().macAddress.toStdString()}, {"remove_ids", {id}}}));
+                                                  json::Json {{"mac_address", m_env->session->macAddress.toStdString()}, {"remove_ids", {id}}}));
         AddPlaylistController form(m_stores.get(), nullptr);
         QSignalSpy finished(&form, &AddPlaylistController::finished);
         form.setFields("Only", server.base() + "/m3u/playlist.m3u", "", "");
@@ -204,12 +211,48 @@ private slots:
         QCOMPARE(*m_stores->playlist()->state().selectedPlaylistId, m_stores->playlist()->state().list().first().id);
     }
 
+    // Escape does not close the add form while it waits for the service; the answer still closes
+    // it with its toast.
+    void addFormWaitsForItsAnswer()
+    {
+        test::DevServer server;
+        m_env->session->apiUrl = server.base() + "/svc1/api/";
+        const auto info = QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
+                                                               json::Json {{"app_device_id", "WINDOWS-FORM"}}));
+        QVERIFY(info);
+        m_env->session->macAddress = json::toQString(info->at("mac_address"));
+        server.fault("/svc1/api//update_playlist", "slow", "", 1500);
+
+        QQmlApplicationEngine engine;
+        attachStores(&engine, m_stores.get());
+        engine.addImportPath("qrc:/qt/qml");
+        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/AddForm.qml"));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QObject* popup = window->findChild<QObject*>("addForm");
+        auto* form = window->findChild<AddPlaylistController*>("addController");
+        QVERIFY(popup && form);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        form->setFields("Slow", server.base() + "/m3u/playlist.m3u", "", "");
+        form->save();
+        QVERIFY(form->saving());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(200);
+        QVERIFY(popup->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), 5000);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][0].toString(), QString("Success to add playlist"));
+    }
+
     // Every common control builds without a warning, and the ones with a state react as they should.
     void controlsBuild()
     {
-        m_stores->content()->searchTitle(false, "news");
-        QTest::qWait(30);
         QQmlApplicationEngine engine;
+        attachStores(&engine, m_stores.get());
         engine.addImportPath("qrc:/qt/qml");
         // The poster address answers nothing: the placeholder shows, and Qt says why.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Connection refused"));
@@ -217,7 +260,7 @@ private slots:
         QCOMPARE(engine.rootObjects().size(), 1);
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        // The search field starts with the store's text and sends every change.
+        // The search field starts with the screen's text and sends every change.
         auto* search = findByName(window, "search");
         auto* field = search->property("field").value<QQuickItem*>();
         QCOMPARE(field->property("text").toString(), QString("news"));
@@ -226,7 +269,11 @@ private slots:
         field->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_End);
         QTest::keyClick(window, Qt::Key_S);
-        QTRY_COMPARE(m_stores->content()->state().secondSearchTitle, QString("newss"));
+        QTRY_COMPARE(search->property("sent").toString(), QString("newss"));
+        // Words follow the language.
+        QCOMPARE(findByName(window, "word")->property("text").toString(), QString("Live TV"));
+        m_env->util->language()->select("fr", LanguageStrings::Words {{"live_tv", "TV en direct"}});
+        QCOMPARE(findByName(window, "word")->property("text").toString(), QString("TV en direct"));
         QVERIFY(!findByName(window, "clock")->property("text").toString().isEmpty());
     }
 
@@ -234,12 +281,12 @@ private slots:
     // Escape closes a screen.
     void screensInAWindow()
     {
-        session().macAddress = "00:1A:79:00:00:01";
-        session().deviceKey = "123456";
-        session().mainUrl = "http://portal.invalid";
+        m_env->session->macAddress = "00:1A:79:00:00:01";
+        m_env->session->deviceKey = "123456";
         m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "First", "", "", "general"}});
         QTest::qWait(80);
         QQmlApplicationEngine engine;
+        attachStores(&engine, m_stores.get());
         engine.addImportPath("qrc:/qt/qml");
         engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/Screens.qml"));
         QCOMPARE(engine.rootObjects().size(), 1);
@@ -262,6 +309,9 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(findByName(window, "playlistScreen"));
         QVERIFY(findByName(window, "playlistGrid"));
+        // No service has named a portal: the deployment's is shown.
+        auto* portal = findByName(window, "portalLink")->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(portal->property("text").toString(), test::kTestPortal);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);

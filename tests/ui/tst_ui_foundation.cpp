@@ -7,6 +7,7 @@
 #include "core/repositories/store_keys.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
+#include "ui/controls/app_scope.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -54,7 +55,7 @@ QQuickItem* findBySource(QQuickItem* root, const QString& suffix)
 class TestUiFoundation : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(AppFonts::loadBundledFonts()); }
+    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
     void init() { // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
         QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml")); }
 
@@ -64,15 +65,18 @@ private slots:
         env.storage->saveCoreData(keys::macAddress, "00:1A:79:AA:BB:CC");
         env.storage->saveCoreData(keys::deviceKey, "123456");
         env.storage->saveCoreData(keys::theme, "bg_main.jpg");
-        AppStores stores;
-        AppStores::setCurrent(&stores);
+        AppStores stores(env.services());
 
         QQmlApplicationEngine engine;
+        attachStores(&engine, &stores);
         engine.addImportPath("qrc:/qt/qml");
         engine.load(QUrl("qrc:/qt/qml/Qiro/App/Main.qml"));
         QCOMPARE(engine.rootObjects().size(), 1);
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QVERIFY(window);
+        // No service endpoint is set up and nothing is saved: the splash says so at once, with a
+        // toast that shows for a second.
+        QVERIFY(texts(window->contentItem()).contains("Failed to connect server"));
         configureMainWindow(window, "1.2.3");
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -87,8 +91,8 @@ private slots:
         // The splash applies the stored theme but keeps the default picture itself.
         QTRY_COMPARE(stores.theme()->state().theme, QString("bg_main.jpg"));
         QVERIFY(findBySource(window->contentItem(), "/background.jpg"));
-        QVERIFY(session().deviceId.startsWith("WINDOWS-"));
-        AppStores::setCurrent(nullptr);
+        QVERIFY(env.session->deviceId.startsWith("WINDOWS-"));
+        QVERIFY(findBySource(window->contentItem(), "loader3.gif"));
     }
 };
 

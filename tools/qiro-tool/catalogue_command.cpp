@@ -149,10 +149,11 @@ QCoro::Task<int> m3u(QString source, bool json)
 QCoro::Task<int> xtream(QString url, bool json)
 {
     const XtreamAccount account = detectXtream(url);
-    session().xtreamHost = account.host;
-    session().xtreamUsername = account.username;
-    session().xtreamPassword = account.password;
-    session().xtreamApiUrl = account.apiUrl;
+    const auto session = std::make_shared<Session>();
+    session->xtreamHost = account.host;
+    session->xtreamUsername = account.username;
+    session->xtreamPassword = account.password;
+    session->xtreamApiUrl = account.apiUrl;
     HttpClient http;
     auto request = http.get(account.apiUrl);
     const HttpResponse login = co_await request;
@@ -172,8 +173,8 @@ QCoro::Task<int> xtream(QString url, bool json)
     auto storage = std::make_shared<StorageRepository>(dir.path());
     co_await storage->initCoreStorage();
     co_await storage->initDataStroage(QStringLiteral("tool"));
-    auto util = std::make_shared<UtilRepository>(storage);
-    ContentRepository repo(storage, util);
+    auto util = std::make_shared<UtilRepository>(storage, nullptr, session);
+    ContentRepository repo(storage, util, session);
     CatalogueLists l;
     l.movieCategories = co_await repo.getCategories(ContentsType::movie);
     l.seriesCategories = co_await repo.getCategories(ContentsType::series);

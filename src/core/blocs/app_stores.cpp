@@ -6,7 +6,6 @@
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/theme_bloc.h"
 #include "core/blocs/user_bloc.h"
-#include "core/registry/service_registry.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/playlist_repository.h"
@@ -15,55 +14,37 @@
 
 namespace qiro {
 
-namespace {
-AppStores* g_current = nullptr;
-}
+AppStores::AppStores(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) { }
 
-AppStores::AppStores(QObject* parent) : QObject(parent) { }
-
-AppStores::~AppStores()
-{
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-AppStores* AppStores::current()
-{
-    return g_current;
-}
-
-void AppStores::setCurrent(AppStores* stores)
-{
-    g_current = stores;
-}
+AppStores::~AppStores() = default;
 
 LocalizationBloc* AppStores::localization()
 {
     if (!m_localization)
-        m_localization = new LocalizationBloc(service<StorageRepository>(), this);
+        m_localization = new LocalizationBloc(m_services.storage, m_services.util, this);
     return m_localization;
 }
 
 ThemeBloc* AppStores::theme()
 {
     if (!m_theme)
-        m_theme = new ThemeBloc(service<StorageRepository>(), this);
+        m_theme = new ThemeBloc(m_services.storage, this);
     return m_theme;
 }
 
 PlayListBloc* AppStores::playlist()
 {
     if (!m_playlist)
-        m_playlist = new PlayListBloc(
-            [](AppStores* context, QString id, bool fromSplash) { return service<PlaylistRepository>()->select(context, id, fromSplash); },
-            this);
+        m_playlist = new PlayListBloc([repo = m_services.playlists](AppStores* context, QString id,
+                                                                    bool fromSplash) { return repo->select(context, id, fromSplash); },
+                                      this);
     return m_playlist;
 }
 
 EpisodsBloc* AppStores::episods()
 {
     if (!m_episods)
-        m_episods = new EpisodsBloc(service<UtilRepository>(), service<PlayerRepository>(), service<StorageRepository>(), this);
+        m_episods = new EpisodsBloc(m_services.util, m_services.player, m_services.storage, m_services.session, this);
     return m_episods;
 }
 
@@ -77,7 +58,7 @@ UserBloc* AppStores::user()
 ContentBloc* AppStores::content()
 {
     if (!m_content)
-        m_content = new ContentBloc(service<PlayerRepository>(), service<StorageRepository>(), service<ContentRepository>(), this);
+        m_content = new ContentBloc(m_services.player, m_services.storage, m_services.content, this);
     return m_content;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/registry/services.h"
+
 #include <QObject>
 
 #include <memory>
@@ -14,12 +16,14 @@ class ThemeBloc;
 class UserBloc;
 
 // The root's stores: one instance of each, created when a screen first reads it, living for the
-// whole process. Their repositories come from the service registry.
+// whole process. Their repositories are the ones handed in.
 class AppStores : public QObject {
     Q_OBJECT
 public:
-    explicit AppStores(QObject* parent = nullptr);
+    explicit AppStores(Services services, QObject* parent = nullptr);
     ~AppStores() override;
+
+    const Services& services() const { return m_services; }
 
     LocalizationBloc* localization();
     ThemeBloc* theme();
@@ -28,15 +32,12 @@ public:
     UserBloc* user();
     ContentBloc* content();
 
-    // The stores of the running program (set by the root; tests make their own).
-    static AppStores* current();
-    static void setCurrent(AppStores* stores);
-
 signals:
     // The selection made at start-up is done: the home screen replaces every screen.
     void homeRequested();
 
 private:
+    Services m_services;
     LocalizationBloc* m_localization = nullptr;
     ThemeBloc* m_theme = nullptr;
     PlayListBloc* m_playlist = nullptr;

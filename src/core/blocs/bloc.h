@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
 
 namespace qiro {
 
@@ -30,6 +35,32 @@ protected:
             return;
         m_state = std::move(next);
         emit stateChanged();
+    }
+
+    State withStatus(decltype(State::status) status) const
+    {
+        State s = m_state;
+        s.status = status;
+        return s;
+    }
+
+    // The shape of every mark handler: publish `working`, wait for the history write, then let
+    // `mark` change the record in place (it returns whether it found one) and publish `done` with
+    // the same lists. Without `done` nothing follows the write. True when a record was marked;
+    // false also when the store went away meanwhile.
+    template<class Mark>
+    QCoro::Task<bool> markAfterWrite(decltype(State::status) working, std::optional<decltype(State::status)> done,
+                                     QCoro::Task<bool> write, Mark mark)
+    {
+        QPointer<BlocBase> self(this);
+        emitState(withStatus(working));
+        co_await write;
+        if (!self || !done)
+            co_return false;
+        State s = withStatus(*done);
+        const bool marked = mark(s);
+        emitState(std::move(s));
+        co_return marked;
     }
 
 private:

@@ -18,6 +18,9 @@ Q_LOGGING_CATEGORY(lcContentStore, "qiro.content")
 
 namespace {
 
+// The pause of the search and clear-search events before the new text is published.
+constexpr std::chrono::milliseconds kSearchPause {10};
+
 // Sets a mark on the first movie, series or channel with the id; false when no record has it.
 template<class Mark>
 bool markRecord(const ContentState& s, ContentsType kind, const QString& id, Mark mark)
@@ -42,13 +45,6 @@ ContentBloc::ContentBloc(std::shared_ptr<PlayerRepository> player, std::shared_p
                          std::shared_ptr<ContentRepository> content, QObject* parent)
     : Bloc(ContentState {}, parent), m_player(std::move(player)), m_storage(std::move(storage)), m_content(std::move(content))
 {
-}
-
-ContentState ContentBloc::with(ContentProcessStatus status) const
-{
-    ContentState s = state();
-    s.status = status;
-    return s;
 }
 
 void ContentBloc::add(LoadContents e) { onLoad(std::move(e)); }
@@ -76,15 +72,15 @@ void ContentBloc::add(SelectChannel e)
 
 void ContentBloc::add(SelectProgram e)
 {
-    emitState(with(ContentProcessStatus::SELECT_PROGRAM));
-    ContentState s = with(ContentProcessStatus::SELECTED_PROGRAM);
+    emitState(withStatus(ContentProcessStatus::SELECT_PROGRAM));
+    ContentState s = withStatus(ContentProcessStatus::SELECTED_PROGRAM);
     s.selectedProgramIndex = e.index;
     emitState(std::move(s));
 }
 
 void ContentBloc::add(ClearContents)
 {
-    ContentState s = with(ContentProcessStatus::INIT);
+    ContentState s = withStatus(ContentProcessStatus::INIT);
     s.movieCategories = {};
     s.seriesCategories = {};
     s.channelCategories = {};
@@ -102,7 +98,7 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
         // once the new state (and the screens' models) no longer hold them.
         CatalogueLists old {state().movieCategories, state().seriesCategories, state().channelCategories,
                             state().movies, state().series, state().channels};
-        ContentState s = with(ContentProcessStatus::LOADING);
+        ContentState s = withStatus(ContentProcessStatus::LOADING);
         s.movieCategories = {};
         s.seriesCategories = {};
         s.channelCategories = {};
@@ -138,7 +134,7 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
     }
     if (!self)
         co_return;
-    ContentState s = with(ContentProcessStatus::LOADED);
+    ContentState s = withStatus(ContentProcessStatus::LOADED);
     s.movieCategories = std::move(lists.movieCategories);
     s.seriesCategories = std::move(lists.seriesCategories);
     s.channelCategories = std::move(lists.channelCategories);
@@ -150,63 +146,48 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
 
 QCoro::Task<> ContentBloc::onWatched(WatchedContent e)
 {
-    QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::WATCH));
-    auto recording = m_player->watched(e.contentType, e.id);
-    co_await recording;
-    if (!self)
-        co_return;
     // The records are shared: the mark changes in place, and the lists go out again in a new state.
-    ContentState s = with(ContentProcessStatus::WATCHED);
-    const bool marked = markRecord(s, e.contentType, e.id, [](auto& r) { r.watched = true; });
-    emitState(std::move(s));
-    if (marked)
+    auto marking = markAfterWrite(ContentProcessStatus::WATCH, ContentProcessStatus::WATCHED, m_player->watched(e.contentType, e.id),
+                                  [&e](ContentState& s) { return markRecord(s, e.contentType, e.id, [](auto& r) { r.watched = true; }); });
+    if (co_await marking)
         emit recordMarked(e.contentType, e.id);
 }
 
 QCoro::Task<> ContentBloc::onLiked(LikedContent e)
 {
-    QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::LIKE));
-    auto toggling = m_player->liked(e.contentType, e.id);
-    co_await toggling;
-    if (!self)
-        co_return;
-    if (e.contentType != ContentsType::movie && e.contentType != ContentsType::series && e.contentType != ContentsType::channel)
-        co_return; // other kinds stay at LIKE
-    ContentState s = with(ContentProcessStatus::LIKED);
-    const bool marked = markRecord(s, e.contentType, e.id, [&e](auto& r) { r.liked = e.liked; });
-    emitState(std::move(s));
-    if (marked)
+    const bool hasList = e.contentType == ContentsType::movie || e.contentType == ContentsType::series || e.contentType == ContentsType::channel;
+    // Other kinds stay at LIKE.
+    const auto done = hasList ? std::optional(ContentProcessStatus::LIKED) : std::nullopt;
+    auto marking = markAfterWrite(ContentProcessStatus::LIKE, done, m_player->liked(e.contentType, e.id), [&e](ContentState& s) {
+        return markRecord(s, e.contentType, e.id, [&e](auto& r) { r.liked = e.liked; });
+    });
+    if (co_await marking)
         emit recordMarked(e.contentType, e.id);
 }
 
 QCoro::Task<> ContentBloc::onContinue(AddToContinueMovies e)
 {
-    QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::WATCH));
-    auto saving = m_player->saveToContinueWatching(ContentsType::movie, e.id, e.progress);
-    co_await saving;
-    if (!self)
-        co_return;
-    ContentState s = with(ContentProcessStatus::WATCHED);
-    const auto r = findById(s.movies, e.id);
-    if (r)
-        r->progress = e.progress;
-    emitState(std::move(s));
-    if (r)
+    auto marking = markAfterWrite(ContentProcessStatus::WATCH, ContentProcessStatus::WATCHED,
+                                  m_player->saveToContinueWatching(ContentsType::movie, e.id, e.progress),
+                                  [&e](ContentState& s) {
+                                      const auto movie = findById(s.movies, e.id);
+                                      if (movie)
+                                          movie->progress = e.progress;
+                                      return movie != nullptr;
+                                  });
+    if (co_await marking)
         emit recordMarked(ContentsType::movie, e.id);
 }
 
 QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
 {
     QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::SEARCH));
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    emitState(withStatus(ContentProcessStatus::SEARCH));
+    auto pause = QCoro::sleepFor(kSearchPause);
     co_await pause;
     if (!self)
         co_return;
-    ContentState s = with(ContentProcessStatus::SEARCHED);
+    ContentState s = withStatus(ContentProcessStatus::SEARCHED);
     if (e.isPrimary)
         s.searchTitle = e.title;
     else
@@ -217,12 +198,12 @@ QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
 QCoro::Task<> ContentBloc::onClearSearch(ClearContentSearch e)
 {
     QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::SEARCH));
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    emitState(withStatus(ContentProcessStatus::SEARCH));
+    auto pause = QCoro::sleepFor(kSearchPause);
     co_await pause;
     if (!self)
         co_return;
-    ContentState s = with(ContentProcessStatus::SEARCHED);
+    ContentState s = withStatus(ContentProcessStatus::SEARCHED);
     if (e.isPrimary) {
         s.searchTitle.clear();
         s.selectedChannelIndex = -1;
@@ -236,7 +217,7 @@ QCoro::Task<> ContentBloc::onClearSearch(ClearContentSearch e)
 QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
 {
     QPointer<ContentBloc> self(this);
-    emitState(with(ContentProcessStatus::CLEAR));
+    emitState(withStatus(ContentProcessStatus::CLEAR));
     const ContentList movies = state().movies;
     const ContentList series = state().series;
     const ChannelList channels = state().channels;
@@ -291,7 +272,7 @@ QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
                 m->progress = 0.0;
             }
     }
-    ContentState s = with(ContentProcessStatus::CLEARED);
+    ContentState s = withStatus(ContentProcessStatus::CLEARED);
     s.movies = movies;
     s.series = series;
     s.channels = channels;

@@ -109,7 +109,6 @@ private:
     QCoro::Task<> onSearch(SearchContentTitle e);
     QCoro::Task<> onClearSearch(ClearContentSearch e);
     QCoro::Task<> onClearLocal(ClearLocalContent e);
-    ContentState with(ContentProcessStatus status) const;
 
     std::shared_ptr<PlayerRepository> m_player;
     std::shared_ptr<StorageRepository> m_storage;

@@ -17,6 +17,9 @@ namespace qiro {
 
 namespace {
 
+// The pause of a season or episode selection between its two states.
+constexpr std::chrono::milliseconds kSelectPause {10};
+
 using simdjson::dom::element_type;
 
 bool containsEntry(const QStringList& list, const QString& entry)
@@ -36,16 +39,10 @@ bool anyWithPrefix(const QStringList& list, const QString& prefix)
 } // namespace
 
 EpisodsBloc::EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<PlayerRepository> player,
-                         std::shared_ptr<StorageRepository> storage, QObject* parent)
-    : Bloc(EpisodsState {}, parent), m_util(std::move(util)), m_player(std::move(player)), m_storage(std::move(storage))
+                         std::shared_ptr<StorageRepository> storage, std::shared_ptr<Session> session, QObject* parent)
+    : Bloc(EpisodsState {}, parent), m_util(std::move(util)), m_player(std::move(player)), m_storage(std::move(storage)),
+      m_session(std::move(session))
 {
-}
-
-EpisodsState EpisodsBloc::with(EpisodsProcessStatus status) const
-{
-    EpisodsState s = state();
-    s.status = status;
-    return s;
 }
 
 EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, const JsonDoc& details, const QStringList& favorites,
@@ -163,13 +160,13 @@ EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, con
 void EpisodsBloc::add(LoadEpisods e)
 {
     {
-        EpisodsState s = with(EpisodsProcessStatus::LOADING);
+        EpisodsState s = withStatus(EpisodsProcessStatus::LOADING);
         s.seasons = {};
         s.episods = {};
         emitState(std::move(s));
     }
-    EpisodsState s = with(EpisodsProcessStatus::LOADED);
-    if (session().isM3u) {
+    EpisodsState s = withStatus(EpisodsProcessStatus::LOADED);
+    if (m_session->isM3u) {
         // The series record's own seasons and episodes: marks set here stay on it.
         s.seasons = e.content && e.content->seasons ? *e.content->seasons : SeasonList {};
         s.episods = e.content && e.content->episods ? *e.content->episods : EpisodList {};
@@ -177,15 +174,15 @@ void EpisodsBloc::add(LoadEpisods e)
         return;
     }
     if (!e.content) {
-        emitState(with(EpisodsProcessStatus::FAILED));
+        emitState(withStatus(EpisodsProcessStatus::FAILED));
         return;
     }
     const Built built = buildFromDetails(*e.content, e.details, m_storage->getFavoriteContents(ContentsType::episod),
                                          m_storage->getWatchedContents(ContentsType::episod),
                                          m_storage->getStringData(keys::continueWatchEpisods),
-                                         UtilRepository::getText(text::season, QStringLiteral("Season")));
+                                         m_util->getText(text::season, QStringLiteral("Season")));
     if (!built.error.isEmpty()) {
-        emitState(with(EpisodsProcessStatus::FAILED));
+        emitState(withStatus(EpisodsProcessStatus::FAILED));
         return;
     }
     s.seasons = built.seasons;
@@ -215,7 +212,7 @@ void EpisodsBloc::add(SelectEpisod e)
 
 void EpisodsBloc::add(SearchEpisodsTitle e)
 {
-    EpisodsState s = with(EpisodsProcessStatus::SEARCH);
+    EpisodsState s = withStatus(EpisodsProcessStatus::SEARCH);
     s.searchTitle = e.title;
     emitState(std::move(s));
 }
@@ -226,67 +223,55 @@ void EpisodsBloc::add(ClearEpisods)
     emitState(std::move(s));
 }
 
+namespace {
+
+// Sets a mark on the episode with the id; false when none has it.
+template<class Mark>
+bool markEpisod(const EpisodsState& s, const QString& episodId, Mark mark)
+{
+    const auto r = findById(s.episods, episodId);
+    if (r)
+        mark(*r);
+    return r != nullptr;
+}
+
+} // namespace
+
 QCoro::Task<> EpisodsBloc::onWatched(WatchedEpisod e)
 {
-    QPointer<EpisodsBloc> self(this);
-    emitState(with(EpisodsProcessStatus::WATCH));
     const QString seriesId = e.key.section(QLatin1Char('-'), 0, 0);
     const QString episodId = e.key.section(QLatin1Char('-'), -1);
     // The series counts as watched from its first watched episode.
     if (!m_storage->getWatchedContents(ContentsType::series).contains(seriesId)
         && !anyWithPrefix(m_storage->getWatchedContents(ContentsType::episod), seriesId) && e.context)
         e.context->content()->watched(ContentsType::series, seriesId);
-    auto recording = m_player->watched(ContentsType::episod, e.key);
-    co_await recording;
-    if (!self)
-        co_return;
-    EpisodsState s = with(EpisodsProcessStatus::WATCHED);
-    const auto r = findById(s.episods, episodId);
-    if (r)
-        r->watched = true;
-    emitState(std::move(s));
-    if (r)
+    auto marking = markAfterWrite(EpisodsProcessStatus::WATCH, EpisodsProcessStatus::WATCHED, m_player->watched(ContentsType::episod, e.key),
+                                  [&](EpisodsState& s) { return markEpisod(s, episodId, [](EpisodModel& r) { r.watched = true; }); });
+    if (co_await marking)
         emit recordMarked(episodId);
 }
 
 QCoro::Task<> EpisodsBloc::onLiked(LikedEpisod e)
 {
-    QPointer<EpisodsBloc> self(this);
-    emitState(with(EpisodsProcessStatus::LIKE));
     const QString seriesId = e.key.section(QLatin1Char('-'), 0, 0);
     const QString episodId = e.key.section(QLatin1Char('-'), -1);
     // The series becomes a favourite with its first favourite episode.
     if (e.liked && !m_storage->getFavoriteContents(ContentsType::series).contains(seriesId)
         && !anyWithPrefix(m_storage->getFavoriteContents(ContentsType::episod), seriesId) && e.context)
         e.context->content()->liked(ContentsType::series, seriesId, true);
-    auto toggling = m_player->liked(ContentsType::episod, e.key);
-    co_await toggling;
-    if (!self)
-        co_return;
-    EpisodsState s = with(EpisodsProcessStatus::LIKED);
-    const auto r = findById(s.episods, episodId);
-    if (r)
-        r->liked = e.liked;
-    emitState(std::move(s));
-    if (r)
+    auto marking = markAfterWrite(EpisodsProcessStatus::LIKE, EpisodsProcessStatus::LIKED, m_player->liked(ContentsType::episod, e.key),
+                                  [&](EpisodsState& s) { return markEpisod(s, episodId, [&e](EpisodModel& r) { r.liked = e.liked; }); });
+    if (co_await marking)
         emit recordMarked(episodId);
 }
 
 QCoro::Task<> EpisodsBloc::onContinue(AddToContinueEpisods e)
 {
-    QPointer<EpisodsBloc> self(this);
-    emitState(with(EpisodsProcessStatus::WATCH));
-    auto saving = m_player->saveToContinueWatching(ContentsType::episod, e.key, e.progress);
-    co_await saving;
-    if (!self)
-        co_return;
-    EpisodsState s = with(EpisodsProcessStatus::WATCHED);
     const QString episodId = e.key.section(QLatin1Char(':'), -1);
-    const auto r = findById(s.episods, episodId);
-    if (r)
-        r->progress = e.progress;
-    emitState(std::move(s));
-    if (r)
+    auto marking = markAfterWrite(EpisodsProcessStatus::WATCH, EpisodsProcessStatus::WATCHED,
+                                  m_player->saveToContinueWatching(ContentsType::episod, e.key, e.progress),
+                                  [&](EpisodsState& s) { return markEpisod(s, episodId, [&e](EpisodModel& r) { r.progress = e.progress; }); });
+    if (co_await marking)
         emit recordMarked(episodId);
 }
 
@@ -296,12 +281,12 @@ QCoro::Task<> EpisodsBloc::onSelect(SelectEpisod e)
     const bool change = e.isSeason ? e.index != state().selectedSeasonIndex : e.index != state().selectedEpisodIndex;
     if (!change)
         co_return;
-    emitState(with(EpisodsProcessStatus::SELECTED_EPISOD));
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(10));
+    emitState(withStatus(EpisodsProcessStatus::SELECTED_EPISOD));
+    auto pause = QCoro::sleepFor(kSelectPause);
     co_await pause;
     if (!self)
         co_return;
-    EpisodsState s = with(EpisodsProcessStatus::SELECTED_SEASON);
+    EpisodsState s = withStatus(EpisodsProcessStatus::SELECTED_SEASON);
     if (e.isSeason) {
         s.selectedSeasonIndex = e.index;
         s.selectedEpisodIndex = -1;

@@ -14,6 +14,7 @@ class AppStores;
 class PlayerRepository;
 class StorageRepository;
 class UtilRepository;
+struct Session;
 
 enum class EpisodsProcessStatus { INIT, LOADING, LOADED, FAILED, SEARCH, LIKE, LIKED, WATCH, WATCHED, SELECTED_EPISOD, SELECTED_SEASON };
 
@@ -45,7 +46,7 @@ class EpisodsBloc : public Bloc<EpisodsState> {
     Q_OBJECT
 public:
     EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<PlayerRepository> player,
-                std::shared_ptr<StorageRepository> storage, QObject* parent = nullptr);
+                std::shared_ptr<StorageRepository> storage, std::shared_ptr<Session> session, QObject* parent = nullptr);
 
     void add(LoadEpisods e);
     void add(WatchedEpisod e);
@@ -80,11 +81,11 @@ private:
     QCoro::Task<> onLiked(LikedEpisod e);
     QCoro::Task<> onContinue(AddToContinueEpisods e);
     QCoro::Task<> onSelect(SelectEpisod e);
-    EpisodsState with(EpisodsProcessStatus status) const;
 
     std::shared_ptr<UtilRepository> m_util;
     std::shared_ptr<PlayerRepository> m_player;
     std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<Session> m_session;
 };
 
 } // namespace qiro

@@ -10,6 +10,7 @@
 namespace qiro {
 
 class StorageRepository;
+class UtilRepository;
 
 enum class LocalizationProcessStatus { INIT, SELECT, SELECTED };
 
@@ -26,7 +27,7 @@ struct SelectLanguage {
 class LocalizationBloc : public Bloc<LocalizationState> {
     Q_OBJECT
 public:
-    explicit LocalizationBloc(std::shared_ptr<StorageRepository> storage, QObject* parent = nullptr);
+    LocalizationBloc(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util, QObject* parent = nullptr);
 
     void add(SelectLanguage event);
     void selectLanguage(const QString& code) { add(SelectLanguage {code}); }
@@ -34,6 +35,7 @@ public:
 private:
     QCoro::Task<> onSelectLanguage(SelectLanguage event);
     std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

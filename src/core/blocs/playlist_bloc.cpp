@@ -5,6 +5,11 @@
 
 namespace qiro {
 
+namespace {
+// The pause between the two states of a list update.
+constexpr std::chrono::milliseconds kUpdatePause {50};
+} // namespace
+
 PlayListBloc::PlayListBloc(SelectFn select, QObject* parent) : Bloc(PlayListState {}, parent), m_select(std::move(select)) { }
 
 void PlayListBloc::add(UpdatePlayList event)
@@ -23,7 +28,7 @@ QCoro::Task<> PlayListBloc::onUpdate(UpdatePlayList event)
     PlayListState s = state();
     s.status = PlayListProcessStatus::UPDATE;
     emitState(s);
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(50));
+    auto pause = QCoro::sleepFor(kUpdatePause);
     co_await pause;
     if (!self)
         co_return;

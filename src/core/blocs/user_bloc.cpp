@@ -5,6 +5,11 @@
 
 namespace qiro {
 
+namespace {
+// The pause between the two states of an expiry update.
+constexpr std::chrono::milliseconds kUpdatePause {50};
+} // namespace
+
 void UserBloc::add(UserExpiredUpdate event)
 {
     onExpiredUpdate(std::move(event));
@@ -14,7 +19,7 @@ QCoro::Task<> UserBloc::onExpiredUpdate(UserExpiredUpdate event)
 {
     QPointer<UserBloc> self(this);
     emitState({UserProcessStatus::EXPIRE_UPDATE, state().expireAt});
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(50));
+    auto pause = QCoro::sleepFor(kUpdatePause);
     co_await pause;
     if (!self)
         co_return;

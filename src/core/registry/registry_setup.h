@@ -2,10 +2,16 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 namespace qiro {
 
-// Fills the service registry: AppConfig (asynchronous) first, then the repositories as lazy
-// singletons; completes when every asynchronous singleton is ready.
-QCoro::Task<> setupRegistry();
+class ServiceRegistry;
+struct Session;
+
+// Fills the registry: AppConfig (asynchronous) first, then the session and the repositories as lazy
+// singletons, each taking what it depends on from the registry; completes when every asynchronous
+// singleton is ready.
+QCoro::Task<> setupRegistry(ServiceRegistry& registry, std::shared_ptr<Session> session);
 
 } // namespace qiro

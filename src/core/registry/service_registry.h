@@ -1,7 +1,8 @@
 #pragma once
 
-// The process-wide service registry: typed singletons created at their first lookup, and
-// singletons created asynchronously whose readiness can be awaited.
+// The service registry: typed singletons created at their first lookup, and singletons created
+// asynchronously whose readiness can be awaited. The start-up owns the one registry of the program
+// and hands what it built to everyone else (see Services); nothing else looks things up in it.
 
 #include <QCoro/QCoroTask>
 
@@ -17,8 +18,6 @@ namespace qiro {
 
 class ServiceRegistry {
 public:
-    static ServiceRegistry& instance();
-
     template<class T>
     void registerLazySingleton(std::function<std::shared_ptr<T>()> factory)
     {
@@ -68,9 +67,6 @@ public:
         return std::static_pointer_cast<T>(e.instance);
     }
 
-    // Drops every registration (tests).
-    void reset();
-
 private:
     struct Entry {
         std::function<std::shared_ptr<void>()> factory;
@@ -89,11 +85,5 @@ private:
     std::unordered_map<std::type_index, Entry> m_entries;
     std::vector<QCoro::Task<>> m_pending;
 };
-
-template<class T>
-std::shared_ptr<T> service()
-{
-    return ServiceRegistry::instance().get<T>();
-}
 
 } // namespace qiro

@@ -4,25 +4,24 @@
 
 namespace qiro {
 
-// Process-wide values set during start-up and playlist selection and read by many parts.
+// Values of the running program, set during start-up and playlist selection and read by many
+// parts. One instance, made by the wiring at start-up and handed to whoever reads it. Each value
+// has one writer, named beside it; the language in use lives with the word table
+// (LanguageStrings), which is its one writer.
 struct Session {
-    QString appVersion;
-    QString localDataPath;
-    QString deviceId;
-    QString macAddress;
-    QString deviceKey;
-    QString apiUrl;
-    QString mainUrl;
-    QString languageCode;
-    QString liveStreamExtension = QStringLiteral("ts");
-    bool isM3u = false;
-    QString xtreamHost;
-    QString xtreamUsername;
-    QString xtreamPassword;
-    QString xtreamApiUrl;
+    QString appVersion;    // start-up
+    QString localDataPath; // start-up
+    QString deviceId;      // UtilRepository::getDeviceId
+    QString macAddress;    // PlaylistRepository (stored identity, service answer, saved answer)
+    QString deviceKey;     // PlaylistRepository, as macAddress
+    QString apiUrl;        // PlaylistRepository::load
+    QString mainUrl;       // PlaylistRepository: the deployment's portal until the service names one
+    QString liveStreamExtension = QStringLiteral("ts"); // PlaylistRepository::setStreamFormat
+    bool isM3u = false;                                 // PlaylistRepository::select
+    QString xtreamHost;     // PlaylistRepository::checkIsXtreme
+    QString xtreamUsername; // PlaylistRepository::checkIsXtreme
+    QString xtreamPassword; // PlaylistRepository::checkIsXtreme
+    QString xtreamApiUrl;   // PlaylistRepository::checkIsXtreme
 };
-
-// The one session of the process (tests reset it with `session() = Session{}`).
-Session& session();
 
 } // namespace qiro

@@ -23,16 +23,17 @@ namespace {
 
 constexpr auto kStampPattern = "yyyy-MM-dd HH";
 
-QString actionUrl(const QString& action)
-{
-    return session().xtreamApiUrl + QStringLiteral("&action=") + action;
-}
-
 } // namespace
 
-ContentRepository::ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util)
-    : m_storage(std::move(storage)), m_util(std::move(util)), m_http(std::make_unique<HttpClient>())
+ContentRepository::ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
+                                     std::shared_ptr<Session> session)
+    : m_storage(std::move(storage)), m_util(std::move(util)), m_session(std::move(session)), m_http(std::make_unique<HttpClient>())
 {
+}
+
+QString ContentRepository::actionUrl(const QString& action) const
+{
+    return m_session->xtreamApiUrl + QStringLiteral("&action=") + action;
 }
 
 ContentRepository::~ContentRepository() = default;
@@ -76,19 +77,19 @@ ContentRepository::SavedData ContentRepository::getSavedData(ContentsType kind, 
     return out;
 }
 
-SpecialTitles ContentRepository::specialTitles()
+SpecialTitles ContentRepository::specialTitles() const
 {
     SpecialTitles t;
-    t.continueWatching = UtilRepository::getText(text::continue_watching, t.continueWatching);
-    t.movies = UtilRepository::getText(text::movies, t.movies);
-    t.series = UtilRepository::getText(text::series, t.series);
-    t.favorites = UtilRepository::getText(text::favorites, t.favorites);
-    t.recentlyViewed = UtilRepository::getText(text::recently_viewed, t.recentlyViewed);
-    t.all = UtilRepository::getText(text::all, t.all);
+    t.continueWatching = m_util->getText(text::continue_watching, t.continueWatching);
+    t.movies = m_util->getText(text::movies, t.movies);
+    t.series = m_util->getText(text::series, t.series);
+    t.favorites = m_util->getText(text::favorites, t.favorites);
+    t.recentlyViewed = m_util->getText(text::recently_viewed, t.recentlyViewed);
+    t.all = m_util->getText(text::all, t.all);
     return t;
 }
 
-void ContentRepository::addSpecialCategories(CategoryList& list, ContentsType kind)
+void ContentRepository::addSpecialCategories(CategoryList& list, ContentsType kind) const
 {
     if (list.isEmpty())
         return;

@@ -15,6 +15,7 @@ namespace qiro {
 class HttpClient;
 class StorageRepository;
 class UtilRepository;
+struct Session;
 
 // The guide of one channel: every listing, and the one running now (the same record).
 struct GuideResult {
@@ -26,7 +27,7 @@ struct GuideResult {
 // a copy of every list kept in the playlist store for a day.
 class ContentRepository {
 public:
-    ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util);
+    ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util, std::shared_ptr<Session> session);
     ~ContentRepository();
 
     QCoro::Task<CategoryList> getCategories(ContentsType kind);
@@ -51,8 +52,8 @@ public:
     static QString cacheKey(ContentsType kind, bool categories);
 
     // The special categories at the head of a non-empty category list.
-    static void addSpecialCategories(CategoryList& list, ContentsType kind);
-    static SpecialTitles specialTitles();
+    void addSpecialCategories(CategoryList& list, ContentsType kind) const;
+    SpecialTitles specialTitles() const;
 
     HttpClient* http() const { return m_http.get(); }
 
@@ -60,9 +61,11 @@ private:
     template<class T, class Decode>
     QCoro::Task<QList<std::shared_ptr<T>>> loadList(ContentsType kind, bool categories, QString action, Decode decode);
     MarkSets marksOf(ContentsType kind, bool withProgress) const;
+    QString actionUrl(const QString& action) const;
 
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<UtilRepository> m_util;
+    std::shared_ptr<Session> m_session;
     std::unique_ptr<HttpClient> m_http;
 };
 

@@ -19,8 +19,9 @@ QStringList splitKeepingEmpty(const QString& text)
 
 } // namespace
 
-PlayerRepository::PlayerRepository(std::shared_ptr<UtilRepository> util, std::shared_ptr<StorageRepository> storage)
-    : m_util(std::move(util)), m_storage(std::move(storage))
+PlayerRepository::PlayerRepository(std::shared_ptr<UtilRepository> util, std::shared_ptr<StorageRepository> storage,
+                                   std::shared_ptr<Session> session)
+    : m_util(std::move(util)), m_storage(std::move(storage)), m_session(std::move(session))
 {
 }
 
@@ -31,9 +32,9 @@ QString PlayerRepository::getPlayUrl(const QString& kind, const QString& id, con
         const QString format = m_storage->getCoreData(keys::streamFormat);
         ext = format == QLatin1String("1") ? QStringLiteral("ts")
             : format == QLatin1String("2") ? QStringLiteral("m3u8")
-                                           : session().liveStreamExtension;
+                                           : m_session->liveStreamExtension;
     }
-    const Session& s = session();
+    const Session& s = *m_session;
     return s.xtreamHost + QLatin1Char('/') + kind + QLatin1Char('/') + s.xtreamUsername + QLatin1Char('/') + s.xtreamPassword
         + QLatin1Char('/') + id + QLatin1Char('.') + ext;
 }
@@ -44,11 +45,10 @@ QCoro::Task<bool> PlayerRepository::watched(ContentsType kind, QString entry)
     if (key.isEmpty())
         co_return false;
     QStringList list = splitKeepingEmpty(m_storage->getStringData(key));
-    if (!list.contains(entry)) {
-        list.prepend(entry);
-        m_storage->saveStringData(key, list.join(QLatin1Char(',')));
-    }
-    co_return true;
+    if (list.contains(entry))
+        co_return m_storage->playlistStoreIsOpen();
+    list.prepend(entry);
+    co_return m_storage->saveStringData(key, list.join(QLatin1Char(',')));
 }
 
 QCoro::Task<bool> PlayerRepository::liked(ContentsType kind, QString entry)
@@ -62,8 +62,7 @@ QCoro::Task<bool> PlayerRepository::liked(ContentsType kind, QString entry)
         list.removeAt(at);
     else
         list.append(entry);
-    m_storage->saveStringData(key, list.join(QLatin1Char(',')));
-    co_return true;
+    co_return m_storage->saveStringData(key, list.join(QLatin1Char(',')));
 }
 
 QString PlayerRepository::continueKey(ContentsType kind)
@@ -88,8 +87,7 @@ QCoro::Task<bool> PlayerRepository::saveToContinueWatching(ContentsType kind, QS
         }
     }
     list.prepend(entry);
-    m_storage->saveStringData(listKey, list.join(QLatin1Char(',')));
-    co_return true;
+    co_return m_storage->saveStringData(listKey, list.join(QLatin1Char(',')));
 }
 
 } // namespace qiro

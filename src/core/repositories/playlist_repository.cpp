@@ -26,6 +26,9 @@ Q_LOGGING_CATEGORY(lcService, "qiro.service")
 namespace {
 
 constexpr auto kAppType = "windows";
+constexpr int kStoreToastWidth = 520;
+constexpr std::chrono::milliseconds kPauseBeforeSelection {100};
+constexpr std::chrono::seconds kPauseBeforeHome {5};
 
 // A member written as text; "" when absent or null.
 QString memberText(const json::Json& o, const char* key)
@@ -44,9 +47,22 @@ QString withScheme(const QString& host)
 } // namespace
 
 PlaylistRepository::PlaylistRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
-                                       std::shared_ptr<DataEncodeRepository> encode)
-    : m_storage(std::move(storage)), m_util(std::move(util)), m_encode(std::move(encode)), m_http(std::make_unique<HttpClient>())
+                                       std::shared_ptr<DataEncodeRepository> encode, std::shared_ptr<Session> session, QString defaultPortal)
+    : m_storage(std::move(storage)), m_util(std::move(util)), m_encode(std::move(encode)), m_session(std::move(session)),
+      m_http(std::make_unique<HttpClient>())
 {
+    m_session->mainUrl = std::move(defaultPortal);
+}
+
+void PlaylistRepository::setIdentity(const QString& macAddress, const QString& deviceKey)
+{
+    m_session->macAddress = macAddress;
+    m_session->deviceKey = deviceKey;
+}
+
+void PlaylistRepository::restoreIdentity()
+{
+    setIdentity(m_storage->getCoreData(keys::macAddress), m_storage->getCoreData(keys::deviceKey));
 }
 
 PlaylistRepository::~PlaylistRepository() = default;
@@ -86,7 +102,7 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::post(QString url, jso
 QCoro::Task<> PlaylistRepository::load(AppStores* context)
 {
     QPointer<AppStores> stores(context);
-    const json::Json request {{"app_device_id", session().deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
+    const json::Json request {{"app_device_id", m_session->deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
     const QByteArray body = envelope(request);
     auto isObject = [](const std::optional<json::Json>& p) { return p && p->is_object(); };
 
@@ -104,10 +120,10 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
             co_await fallback;
             co_return;
         }
-        session().apiUrl = stored;
+        m_session->apiUrl = stored;
         const QString main = m_storage->getCoreData(keys::mainUrl);
         if (!main.isEmpty())
-            session().mainUrl = main;
+            m_session->mainUrl = main;
     } else {
         const DeploymentSettings& settings = DeploymentSettings::current();
         QStringList candidates = settings.fallbackEndpoints;
@@ -119,8 +135,8 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
                 continue;
             bootstrapped = true;
             if (answer->contains("main_domain")) {
-                session().mainUrl = withScheme(memberText(*answer, "main_domain"));
-                m_storage->saveCoreData(keys::mainUrl, session().mainUrl);
+                m_session->mainUrl = withScheme(memberText(*answer, "main_domain"));
+                m_storage->saveCoreData(keys::mainUrl, m_session->mainUrl);
             }
             if (answer->contains("domains") && answer->at("domains").is_array()) {
                 QStringList domains;
@@ -138,7 +154,7 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
         if (!bootstrapped) {
             const QString main = m_storage->getCoreData(keys::mainUrl);
             if (!main.isEmpty())
-                session().mainUrl = main;
+                m_session->mainUrl = main;
             const QString saved = m_storage->getCoreData(keys::apiUrls);
             if (!saved.isEmpty())
                 candidates = saved.split(QLatin1Char(','));
@@ -149,7 +165,7 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
             if (!isObject(answer))
                 continue;
             payload = std::move(answer);
-            session().apiUrl = candidate;
+            m_session->apiUrl = candidate;
             m_storage->saveCoreData(keys::apiUrl, candidate);
             break;
         }
@@ -164,10 +180,9 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
 
     if (!stores)
         co_return;
-    session().deviceKey = memberText(*payload, "device_key");
-    m_storage->saveCoreData(keys::deviceKey, session().deviceKey);
-    session().macAddress = memberText(*payload, "mac_address");
-    m_storage->saveCoreData(keys::macAddress, session().macAddress);
+    setIdentity(memberText(*payload, "mac_address"), memberText(*payload, "device_key"));
+    m_storage->saveCoreData(keys::deviceKey, m_session->deviceKey);
+    m_storage->saveCoreData(keys::macAddress, m_session->macAddress);
     m_storage->saveCoreData(keys::lockCode, memberText(*payload, "parent_pin"));
     loadData(context, false, std::move(*payload));
 }
@@ -175,8 +190,7 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
 QCoro::Task<> PlaylistRepository::loadLocalContents(AppStores* context)
 {
     if (!m_storage->getCoreData(keys::playlists).isEmpty()) {
-        session().deviceKey = m_storage->getCoreData(keys::deviceKey);
-        session().macAddress = m_storage->getCoreData(keys::macAddress);
+        restoreIdentity();
         auto loading = loadData(context, true, json::Json::object());
         co_await loading;
         co_return;
@@ -198,22 +212,8 @@ QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, j
     if (!data.is_object())
         co_return;
 
-    if (data.contains("languages") && data["languages"].is_array()) {
-        json::Json languages = json::Json::array();
-        for (const auto& l : data["languages"])
-            if (l.is_object())
-                languages.push_back(l);
-        m_storage->saveCoreData(keys::languages, json::dump(languages));
-        QString code = m_storage->getCoreData(keys::languageCode).toLower();
-        if (code.isEmpty() || !json::findLanguage(languages, code, true)) {
-            code = QStringLiteral("en");
-            m_storage->saveCoreData(keys::languageCode, code);
-        }
-        session().languageCode = code;
-        // A list without the stored code and without "en" leaves no table: every text shows its default.
-        const json::Json* chosen = json::findLanguage(languages, code, true);
-        LanguageStrings::data() = chosen ? json::wordsOf(*chosen) : QHash<QString, QString> {};
-    }
+    if (data.contains("languages") && data["languages"].is_array())
+        applyLanguages(data["languages"]);
 
     if (!data.contains("urls") || !data["urls"].is_array())
         co_return;
@@ -234,10 +234,24 @@ QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, j
         co_return;
     QPointer<AppStores> stores(context);
     context->playlist()->updatePlayList(playlists);
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(100));
+    auto pause = QCoro::sleepFor(kPauseBeforeSelection);
     co_await pause;
     if (stores)
         select(context, QString(), true);
+}
+
+void PlaylistRepository::applyLanguages(const json::Json& languages)
+{
+    // Saved as received: entries that are not language objects are kept, and the lookup passes them by.
+    m_storage->saveCoreData(keys::languages, json::dump(languages));
+    QString code = m_storage->getCoreData(keys::languageCode).toLower();
+    if (code.isEmpty() || !json::findLanguage(languages, code, true)) {
+        code = QStringLiteral("en");
+        m_storage->saveCoreData(keys::languageCode, code);
+    }
+    // A list without the stored code and without "en" leaves no table: every text shows its default.
+    const json::Json* chosen = json::findLanguage(languages, code, true);
+    m_util->language()->select(code, chosen ? json::wordsOf(*chosen) : LanguageStrings::Words {});
 }
 
 QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString name, QString username, QString password, QString url,
@@ -262,8 +276,8 @@ QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString na
                                {"password", password.toStdString()},
                                {"username", username.toStdString()},
                                {"playlist_name", name.toStdString()}});
-    const json::Json request {{"mac_address", session().macAddress.toStdString()}, {"app_type", kAppType}, {"playlists", list}};
-    auto asking = post(session().apiUrl + QStringLiteral("/update_playlist"), request);
+    const json::Json request {{"mac_address", m_session->macAddress.toStdString()}, {"app_type", kAppType}, {"playlists", list}};
+    auto asking = post(m_session->apiUrl + QStringLiteral("/update_playlist"), request);
     const auto answer = co_await asking;
     if (!answer || !answer->is_array())
         co_return false;
@@ -282,10 +296,10 @@ QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString na
 QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString id)
 {
     QPointer<AppStores> stores(context);
-    const json::Json request {{"mac_address", session().macAddress.toStdString()},
+    const json::Json request {{"mac_address", m_session->macAddress.toStdString()},
                               {"app_type", kAppType},
                               {"remove_ids", json::Json::array({id.toStdString()})}};
-    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/update_playlist"), envelope(request));
+    auto sending = m_http->postJson(m_session->apiUrl + QStringLiteral("/update_playlist"), envelope(request));
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson)
         co_return false;
@@ -293,10 +307,8 @@ QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString
         co_return false;
 
     // The store file stays on disk; an open store is closed (a selected one then reads empty).
-    auto opening = m_storage->openStore(StorageRepository::setBoxName(id));
-    const auto opened = co_await opening;
-    if (opened)
-        opened->close();
+    auto closing = m_storage->closeStore(StorageRepository::setBoxName(id));
+    co_await closing;
     if (!stores)
         co_return true;
 
@@ -330,11 +342,11 @@ void PlaylistRepository::setStreamFormat(const QString& url)
         if (next >= 0)
             rest = rest.left(next);
         if (rest == QLatin1String("hls") || rest == QLatin1String("m3u8")) {
-            session().liveStreamExtension = QStringLiteral("m3u8");
+            m_session->liveStreamExtension = QStringLiteral("m3u8");
             return;
         }
     }
-    session().liveStreamExtension = QStringLiteral("ts");
+    m_session->liveStreamExtension = QStringLiteral("ts");
 }
 
 QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, bool fromSplash)
@@ -354,24 +366,33 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
             chosen = p;
             break;
         }
-    setStreamFormat(chosen.url);
-    m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
-    // The root's stores outlive every selection in the program; the guard is for tests that end first.
+    // The store comes first: a playlist whose data cannot be opened is not selected at all, so
+    // nothing of it is written into the previous playlist's store.
+    // (The root's stores outlive every selection in the program; the guard is for tests that end first.)
     QPointer<AppStores> stores(context);
     auto opening = m_storage->initDataStroage(chosen.id);
-    co_await opening;
+    const bool opened = co_await opening;
     if (!stores)
         co_return false;
+    if (!opened) {
+        m_util->showToast(m_storage->lastErrorIsLocked()
+                              ? QStringLiteral("Cannot open the data of this playlist: it is in use by another program")
+                              : QStringLiteral("Cannot open the data of this playlist: it cannot be read"),
+                          kStoreToastWidth);
+        co_return false;
+    }
+    setStreamFormat(chosen.url);
+    m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
     if (fromSplash)
         context->playlist()->selectPlayList(context, chosen.id, true);
     auto checking = checkIsXtreme(context, chosen.url);
     const bool xtream = co_await checking;
     if (!stores)
         co_return false;
-    session().isM3u = !xtream;
+    m_session->isM3u = !xtream;
     context->content()->loadContents(xtream ? QString() : chosen.url);
     if (fromSplash) {
-        auto pause = QCoro::sleepFor(std::chrono::seconds(5));
+        auto pause = QCoro::sleepFor(kPauseBeforeHome);
         co_await pause;
         if (!stores)
             co_return false;
@@ -383,10 +404,10 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
 QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString url)
 {
     const XtreamAccount account = detectXtream(url);
-    session().xtreamHost = account.host;
-    session().xtreamUsername = account.username;
-    session().xtreamPassword = account.password;
-    session().xtreamApiUrl = account.apiUrl;
+    m_session->xtreamHost = account.host;
+    m_session->xtreamUsername = account.username;
+    m_session->xtreamPassword = account.password;
+    m_session->xtreamApiUrl = account.apiUrl;
     auto checking = login(context);
     co_return co_await checking;
 }
@@ -394,7 +415,7 @@ QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString 
 QCoro::Task<bool> PlaylistRepository::login(AppStores* context)
 {
     QPointer<AppStores> stores(context);
-    auto request = m_http->get(session().xtreamApiUrl);
+    auto request = m_http->get(m_session->xtreamApiUrl);
     const HttpResponse response = co_await request;
     const LoginOutcome outcome = evaluateLogin(response, clock::now().toSecsSinceEpoch());
     if (outcome.hasExpiry && stores)

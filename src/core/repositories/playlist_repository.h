@@ -15,24 +15,29 @@ class DataEncodeRepository;
 class HttpClient;
 class StorageRepository;
 class UtilRepository;
+struct Session;
 
 // The device's link to the playlist service (identity, languages, playlists), adding and deleting
 // playlists there, and selecting a playlist: its store, its stream format, Xtream or M3U.
 class PlaylistRepository {
 public:
+    // `defaultPortal`: the portal address shown until the service or the core store names one.
     PlaylistRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
-                       std::shared_ptr<DataEncodeRepository> encode);
+                       std::shared_ptr<DataEncodeRepository> encode, std::shared_ptr<Session> session, QString defaultPortal);
     ~PlaylistRepository();
 
+    // The device identity saved by the last answer (the splash screen shows it while it waits).
+    void restoreIdentity();
     QCoro::Task<> load(AppStores* context);
     QCoro::Task<> loadData(AppStores* context, bool fromLocal, json::Json payload);
     QCoro::Task<> loadLocalContents(AppStores* context);
     QCoro::Task<bool> addPlaylist(AppStores* context, QString name, QString username, QString password, QString url, QString type);
     QCoro::Task<bool> deletePlaylist(AppStores* context, QString id);
 
-    // False when there is no playlist to select.
+    // False when there is no playlist to select, or when its store cannot be opened (a toast
+    // says so; the previous playlist stays selected).
     QCoro::Task<bool> select(AppStores* context, QString id, bool fromSplash);
-    static void setStreamFormat(const QString& url);
+    void setStreamFormat(const QString& url);
 
     QCoro::Task<bool> checkIsXtreme(AppStores* context, QString url);
     QCoro::Task<bool> login(AppStores* context);
@@ -46,10 +51,13 @@ public:
 
 private:
     QCoro::Task<std::optional<json::Json>> postEnvelope(QString url, QByteArray body);
+    void setIdentity(const QString& macAddress, const QString& deviceKey);
+    void applyLanguages(const json::Json& languages);
 
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<UtilRepository> m_util;
     std::shared_ptr<DataEncodeRepository> m_encode;
+    std::shared_ptr<Session> m_session;
     std::unique_ptr<HttpClient> m_http;
 };
 

@@ -29,19 +29,42 @@ StorageRepository::~StorageRepository()
 
 QCoro::Task<std::shared_ptr<store::FrameStore>> StorageRepository::openStore(const QString& name)
 {
+    const QString key = name.toLower();
+    if (auto it = m_open.constFind(key); it != m_open.constEnd() && (*it)->isOpen())
+        co_return *it;
     const std::string folder = utf8(m_folder);
     const std::string storeName = utf8(name);
     // Opening reads the whole file (a cached catalogue can be large): never on the UI thread.
     // (The future is made in its own statement: GCC 12 mishandles temporaries inside co_await.)
-    QFuture<std::pair<std::shared_ptr<store::FrameStore>, QString>> opening = QtConcurrent::run([folder, storeName]() {
+    QFuture<std::pair<std::shared_ptr<store::FrameStore>, store::OpenError>> opening = QtConcurrent::run([folder, storeName]() {
         store::OpenError error;
         auto s = store::FrameStore::open(folder, storeName, &error);
-        return std::make_pair(s, QString::fromStdString(error.message));
+        return std::make_pair(s, error);
     });
     auto result = co_await opening;
-    if (!result.first)
-        m_lastError = result.second;
+    if (!result.first) {
+        m_lastError = QString::fromStdString(result.second.message);
+        m_lastErrorLocked = result.second.kind == store::OpenError::Kind::Locked;
+        co_return std::shared_ptr<store::FrameStore>();
+    }
+    m_open.insert(key, result.first);
     co_return result.first;
+}
+
+QCoro::Task<> StorageRepository::closeStore(const QString& name)
+{
+    const auto s = m_open.take(name.toLower());
+    if (!s)
+        co_return;
+    // Closing waits for the store's writer thread and its last writes.
+    QFuture<void> closing = QtConcurrent::run([s] { s->close(); });
+    co_await closing;
+}
+
+bool StorageRepository::isStoreOpen(const QString& name) const
+{
+    const auto s = m_open.value(name.toLower());
+    return s && s->isOpen();
 }
 
 QCoro::Task<bool> StorageRepository::initCoreStorage()
@@ -84,11 +107,11 @@ QString StorageRepository::read(const std::shared_ptr<store::FrameStore>& s, con
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-void StorageRepository::write(const std::shared_ptr<store::FrameStore>& s, const QString& key, const QString& value)
+bool StorageRepository::write(const std::shared_ptr<store::FrameStore>& s, const QString& key, const QString& value)
 {
     if (!s || !s->isOpen())
-        return; // a closed playlist store drops writes
-    s->putText(utf8(key), utf8(value));
+        return false; // a closed playlist store drops writes
+    return s->putText(utf8(key), utf8(value));
 }
 
 QString StorageRepository::getCoreData(const QString& key) const
@@ -106,9 +129,9 @@ QString StorageRepository::getStringData(const QString& key) const
     return read(m_playlist, key);
 }
 
-void StorageRepository::saveStringData(const QString& key, const QString& value)
+bool StorageRepository::saveStringData(const QString& key, const QString& value)
 {
-    write(m_playlist, key, value);
+    return write(m_playlist, key, value);
 }
 
 store::SharedBytes StorageRepository::getStringBytes(const QString& key) const
@@ -188,8 +211,8 @@ QStringList StorageRepository::getLockedCategories(ContentsType kind) const
 
 void StorageRepository::flush()
 {
-    if (m_core)
-        m_core->flush();
+    for (const auto& s : std::as_const(m_open))
+        s->flush();
     if (m_playlist)
         m_playlist->flush();
 }

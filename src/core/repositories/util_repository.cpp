@@ -18,9 +18,9 @@
 namespace qiro {
 
 UtilRepository::UtilRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<DataEncodeRepository> encode,
-                               std::function<QString()> systemId, QObject* parent)
-    : QObject(parent), m_storage(std::move(storage)), m_encode(std::move(encode)), m_systemId(std::move(systemId)),
-      m_http(std::make_unique<HttpClient>())
+                               std::shared_ptr<Session> session, std::function<QString()> systemId, QObject* parent)
+    : QObject(parent), m_storage(std::move(storage)), m_encode(std::move(encode)), m_session(std::move(session)),
+      m_language(new LanguageStrings(this)), m_systemId(std::move(systemId)), m_http(std::make_unique<HttpClient>())
 {
 }
 
@@ -30,8 +30,8 @@ QCoro::Task<bool> UtilRepository::changePinCode(QString pin)
 {
     if (!m_encode)
         co_return false;
-    const json::Json request {{"mac_address", session().macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
-    auto sending = m_http->postJson(session().apiUrl + QStringLiteral("/changeParentPin"), m_encode->envelope(request));
+    const json::Json request {{"mac_address", m_session->macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
+    auto sending = m_http->postJson(m_session->apiUrl + QStringLiteral("/changeParentPin"), m_encode->envelope(request));
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson)
         co_return false;
@@ -45,11 +45,9 @@ QString UtilRepository::getLockCode() const
     return stored.isEmpty() ? DeploymentSettings::current().defaultParentalPin : stored;
 }
 
-QString UtilRepository::getText(const QString& key, const QString& fallback)
+QString UtilRepository::getText(const QString& key, const QString& fallback) const
 {
-    const auto& table = LanguageStrings::data();
-    const auto it = table.constFind(key);
-    return it != table.constEnd() ? *it : fallback;
+    return m_language->text(key, fallback);
 }
 
 QString UtilRepository::formatAsGuid(const QString& hex32)
@@ -77,10 +75,9 @@ QString UtilRepository::systemMachineId()
 
 QCoro::Task<bool> UtilRepository::getDeviceId()
 {
-    session().macAddress = m_storage->getCoreData(keys::macAddress);
     const QString saved = m_storage->getCoreData(keys::windowsDeviceId);
     if (!saved.isEmpty()) {
-        session().deviceId = saved;
+        m_session->deviceId = saved;
         co_return true;
     }
     QString id = m_systemId ? m_systemId() : QString();
@@ -89,14 +86,14 @@ QCoro::Task<bool> UtilRepository::getDeviceId()
         id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     }
     id.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    session().deviceId = QStringLiteral("WINDOWS-") + id;
-    m_storage->saveCoreData(keys::windowsDeviceId, session().deviceId);
+    m_session->deviceId = QStringLiteral("WINDOWS-") + id;
+    m_storage->saveCoreData(keys::windowsDeviceId, m_session->deviceId);
     co_return true;
 }
 
 QString UtilRepository::getTimeFormat() const
 {
-    return m_storage->getCoreData(keys::timeFormat) == QLatin1String("24-hour") ? QStringLiteral("HH:mm AP") : QStringLiteral("hh:mm AP");
+    return m_storage->getCoreData(keys::timeFormat) == QLatin1String("24-hour") ? QStringLiteral("HH:mm AP") : defaultTimeFormat();
 }
 
 QString UtilRepository::formatTime(const QDateTime& time, const QString& pattern)

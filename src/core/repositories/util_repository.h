@@ -13,7 +13,9 @@ namespace qiro {
 
 class DataEncodeRepository;
 class HttpClient;
+class LanguageStrings;
 class StorageRepository;
+struct Session;
 
 // Shared utilities of the screens and stores: text lookup, device identity, toasts and the
 // small formatting helpers. The UI shows what it asks for through its signals.
@@ -21,14 +23,18 @@ class UtilRepository : public QObject {
     Q_OBJECT
 public:
     // `systemId` returns the machine's stable identifier (see systemMachineId()).
-    explicit UtilRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<DataEncodeRepository> encode = {},
-                            std::function<QString()> systemId = &UtilRepository::systemMachineId, QObject* parent = nullptr);
+    UtilRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<DataEncodeRepository> encode,
+                   std::shared_ptr<Session> session, std::function<QString()> systemId = &UtilRepository::systemMachineId,
+                   QObject* parent = nullptr);
     ~UtilRepository() override;
 
     // The word of `key` in the selected language, else `fallback`.
-    static QString getText(const QString& key, const QString& fallback);
+    QString getText(const QString& key, const QString& fallback) const;
+    // The word table and the language in use.
+    LanguageStrings* language() const { return m_language; }
 
-    // Sets `macAddress` and `deviceId` (made once from the machine identifier and then kept).
+    // Sets `deviceId` (made once from the machine identifier and then kept). The MAC address of
+    // the core store is in the session already: the splash screen read it just before.
     QCoro::Task<bool> getDeviceId();
 
     // The systemd machine id written as an upper-case GUID (8-4-4-4-12); "" when there is none.
@@ -38,6 +44,7 @@ public:
     // The pattern for times of day: "HH:mm AP" when the core store says "24-hour", else "hh:mm AP"
     // (the marker stays in the 24-hour form: 22:13 PM). English names, no locale.
     QString getTimeFormat() const;
+    static QString defaultTimeFormat() { return QStringLiteral("hh:mm AP"); }
     static QString formatTime(const QDateTime& time, const QString& pattern);
     // The local time of day of a Unix-seconds text; nullopt when the text is not an integer.
     std::optional<QString> getProgramTime(const QString& timestamp) const;
@@ -58,6 +65,8 @@ signals:
 private:
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<DataEncodeRepository> m_encode;
+    std::shared_ptr<Session> m_session;
+    LanguageStrings* m_language;
     std::function<QString()> m_systemId;
     std::unique_ptr<HttpClient> m_http;
 };

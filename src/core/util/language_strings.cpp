@@ -2,10 +2,21 @@
 
 namespace qiro {
 
-QHash<QString, QString>& LanguageStrings::data()
+void LanguageStrings::select(const QString& code, std::optional<Words> words)
 {
-    static QHash<QString, QString> table;
-    return table;
+    const bool sameWords = !words || *words == m_words;
+    if (code == m_code && sameWords)
+        return;
+    m_code = code;
+    if (words)
+        m_words = std::move(*words);
+    emit changed();
+}
+
+QString LanguageStrings::text(const QString& key, const QString& fallback) const
+{
+    const auto it = m_words.constFind(key);
+    return it != m_words.constEnd() ? *it : fallback;
 }
 
 } // namespace qiro

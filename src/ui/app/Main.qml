@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Qiro.Controls
 import Qiro.Splash
 import Qiro.Home
+import Qiro.App
 
 // The one window: a stack of full-window screens, the splash screen first.
 ApplicationWindow {
@@ -25,10 +26,9 @@ ApplicationWindow {
         id: home
         HomeScreen {}
     }
-    Connections {
-        target: AppContext
+    AppController {
         // The start-up selection is done: the home screen replaces every screen.
-        function onHomeRequested() { stack.replace(null, home) }
+        onHomeRequested: stack.replace(null, home)
     }
 
     Toast {

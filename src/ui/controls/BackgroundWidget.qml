@@ -9,7 +9,7 @@ Item {
 
     Image {
         anchors.fill: parent
-        source: root.useDefaultImage ? AppContext.defaultBackground : AppContext.background
+        source: root.useDefaultImage ? Theme.defaultBackground : Theme.background
         fillMode: Image.Stretch
         asynchronous: false
     }

@@ -29,7 +29,7 @@ Row {
         focusPolicy: Qt.StrongFocus
         contentItem: Icon { glyph: "\uf0c5"; solid: false; font.pixelSize: 15; color: Qt.rgba(1, 1, 1, 0.7) }
         background: FocusFrame { shown: copy.visualFocus }
-        onClicked: AppContext.copyToClipboard(root.text, root.toastMessage)
+        onClicked: Desktop.copyToClipboard(root.text, root.toastMessage)
         Keys.onReturnPressed: clicked()
     }
 }

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Qiro.Controls
 
-// The search field: each keystroke sends the whole text to the content store.
+// The search field: each keystroke sends the whole text (`edited`); the screen keeps it in its store
+// and gives it back through `text`.
 Rectangle {
     id: root
-    property bool isPrimary: true
     property bool iconFirst: true
-    property string kind: "none"
+    property string text
     property alias field: input
+    signal edited(string text)
     height: 35
     radius: 20
     color: Qt.rgba(1, 1, 1, 0.1)
@@ -37,8 +38,8 @@ Rectangle {
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
             verticalAlignment: TextInput.AlignVCenter
             background: null
-            text: AppContext.searchTitle(root.isPrimary)
-            onTextEdited: AppContext.search(root.isPrimary, text)
+            text: root.text
+            onTextEdited: root.edited(text)
             Keys.onReturnPressed: input.focus = false
             Keys.onEnterPressed: input.focus = false
         }

@@ -5,7 +5,7 @@ import Qiro.Controls
 Item {
     id: root
     anchors.fill: parent
-    readonly property var queue: AppContext.toasts
+    readonly property var queue: Toasts
 
     Rectangle {
         id: bar

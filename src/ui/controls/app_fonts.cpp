@@ -5,13 +5,19 @@
 
 namespace qiro {
 
-bool AppFonts::loadBundledFonts()
+QString AppFonts::loadBundledFonts()
 {
-    bool any = false;
     const QDir dir(QStringLiteral(":/assets/fonts"));
-    for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        any = QFontDatabase::addApplicationFont(dir.filePath(file)) >= 0 || any;
-    return any;
+    QStringList missing;
+    for (const char* file : kRequiredFiles) {
+        const QString name = QString::fromLatin1(file);
+        if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
+            missing << name;
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("the bundled fonts %1 cannot be loaded (scripts/setup installs them; then build again)")
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 QFont AppFonts::style(int pixelSize, int weight, qreal letterSpacing)

@@ -35,8 +35,11 @@ public:
     static constexpr int kMedium = 500;
     static constexpr int kBold = 700;
 
-    // Loads the bundled Roboto files into the font database; false when none could be loaded.
-    static bool loadBundledFonts();
+    // Loads the bundled Roboto and Font Awesome files into the font database; "" when every one
+    // loaded, else a sentence naming the missing ones (the screens are unusable without them).
+    static QString loadBundledFonts();
+    static constexpr const char* kRequiredFiles[] = {"Roboto-Thin.ttf",   "Roboto-Light.ttf",   "Roboto-Regular.ttf",  "Roboto-Medium.ttf",
+                                                     "Roboto-Bold.ttf",   "Roboto-Black.ttf",   "fa-solid-900.ttf",    "fa-regular-400.ttf"};
     static QFont style(int pixelSize, int weight, qreal letterSpacing);
 
     static QFont headlineLarge() { return style(32, kBold, 0.4); }

@@ -1,12 +1,30 @@
 #include "toast_queue.h"
 
+#include "core/blocs/app_stores.h"
+#include <QQmlEngine>
+#include "core/repositories/util_repository.h"
+#include "ui/controls/app_scope.h"
+
 namespace qiro {
 
-ToastQueue::ToastQueue(QObject* parent) : QObject(parent)
+ToastQueue::ToastQueue(UtilRepository* util, QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(kShowMs);
+    m_timer.setInterval(kShowTime);
     connect(&m_timer, &QTimer::timeout, this, &ToastQueue::next);
+    if (util)
+        connect(util, &UtilRepository::toastRequested, this, [this](const QString& message, int width, int bottom, bool hasBottom) {
+            show({message, width, hasBottom, bottom});
+        });
+}
+
+ToastQueue* ToastQueue::create(QQmlEngine* engine, QJSEngine*)
+{
+    if (ToastQueue* made = toastsOf(engine)) {
+        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership); // the engine is its parent
+        return made;
+    }
+    return new ToastQueue(nullptr);
 }
 
 void ToastQueue::show(Toast toast)

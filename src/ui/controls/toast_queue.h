@@ -7,20 +7,32 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+
+class QJSEngine;
+class QQmlEngine;
+
 namespace qiro {
 
-// The window's one message queue: each toast shows for a second, one after the other.
+class UtilRepository;
+
+// The window's one message queue: each toast shows for a second, one after the other. The core's
+// toasts (UtilRepository::showToast) arrive here too.
 class ToastQueue : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("read from AppContext.toasts")
+    QML_NAMED_ELEMENT(Toasts)
+    QML_SINGLETON
     Q_PROPERTY(bool showing READ showing NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(int toastWidth READ toastWidth NOTIFY changed)
     Q_PROPERTY(bool hasBottomPadding READ hasBottomPadding NOTIFY changed)
     Q_PROPERTY(int bottomPadding READ bottomPadding NOTIFY changed)
 public:
-    explicit ToastQueue(QObject* parent = nullptr);
+    // A queue that also shows every toast `util` asks for (none without it). Not default
+    // constructible on purpose: Qt 6.4 would make the QML singleton with that constructor instead
+    // of calling create().
+    explicit ToastQueue(UtilRepository* util, QObject* parent = nullptr);
+    static ToastQueue* create(QQmlEngine* engine, QJSEngine*);
 
     struct Toast {
         QString message;
@@ -29,6 +41,8 @@ public:
         int bottomPadding = 0;
     };
     void show(Toast toast);
+    // A screen's own message.
+    Q_INVOKABLE void showMessage(const QString& message, int width = 300) { show({message, width, false, 0}); }
 
     bool showing() const { return m_current.has_value(); }
     QString message() const { return m_current ? m_current->message : QString(); }
@@ -41,7 +55,7 @@ public:
     // bottom, or 30 pixels below the middle without it.
     Q_INVOKABLE QRectF placement(qreal windowWidth, qreal windowHeight, qreal barHeight) const;
 
-    static constexpr int kShowMs = 1000;
+    static constexpr std::chrono::seconds kShowTime {1};
 
 signals:
     void changed();

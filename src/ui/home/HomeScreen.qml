@@ -7,17 +7,14 @@ import Qiro.Home
 BackgroundWidget {
     id: root
     objectName: "homeScreen"
-    readonly property bool large: AppContext.isFullScreen(height)
-    readonly property real tileWidth: Math.min(large ? 210 : 170, (width - 60 - 6 * 4) / 7)
+    readonly property bool large: Sizes.isFullScreen(height)
+    readonly property real tileWidth: Math.min(large ? 210 : 170, (width - 60 - 6 * 4) / repeater.count)
     readonly property real tileHeight: large ? 280 : 220
 
     HomeController { id: controller }
 
-    function open(index) {
-        const url = controller.sectionUrl(index)
-        if (url.length === 0)
-            return
-        root.StackView.view.push(url, { title: AppContext.text(controller.tileKey(index), controller.tileDefault(index), AppContext.lang) })
+    function open(screen, title) {
+        root.StackView.view.push(screen, { title: title })
     }
 
     Item {
@@ -63,18 +60,18 @@ BackgroundWidget {
         objectName: "homeTiles"
         anchors.horizontalCenter: parent.horizontalCenter
         y: layout.tilesTop
-        spacing: (root.width - 60 - 7 * root.tileWidth) / 6
+        spacing: (root.width - 60 - repeater.count * root.tileWidth) / (repeater.count - 1)
         Repeater {
             id: repeater
-            model: controller.tileCount()
+            model: controller.tiles
             HomeIconBtn {
                 width: root.tileWidth
                 height: root.tileHeight
                 large: root.large
-                title: AppContext.text(controller.tileKey(index), controller.tileDefault(index), AppContext.lang)
-                picture: controller.tileImage(index)
-                onClicked: root.open(index)
-                KeyNavigation.right: index < 6 ? repeater.itemAt(index + 1) : null
+                title: model.title
+                picture: model.picture
+                onClicked: root.open(model.screen, model.title)
+                KeyNavigation.right: index < repeater.count - 1 ? repeater.itemAt(index + 1) : null
                 KeyNavigation.left: index > 0 ? repeater.itemAt(index - 1) : null
             }
         }

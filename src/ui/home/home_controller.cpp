@@ -2,29 +2,78 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/user_bloc.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/language_strings.h"
 #include "core/util/text_keys.h"
+#include "ui/controls/theme_images.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 namespace qiro {
 
-const HomeController::Tile HomeController::kTiles[7] = {
-    {"live_tv", "Live TV", "live.png", ""},
-    {"movies", "Movies", "movie.png", ""},
-    {"series", "Series", "series.png", ""},
-    {"replay", "Replay", "replay.png", ""},
-    {"change_playlist", "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml"},
-    {"search", "Search", "refresh.png", ""},
-    {"settings", "Settings", "settings.png", ""},
-};
+namespace {
+const QString kComingSoon = QStringLiteral("qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml");
+}
 
-HomeController::HomeController(QObject* parent) : HomeController(AppStores::current(), parent) { }
+const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
+    {text::live_tv.data(), "Live TV", "live.png", ""},
+    {text::movies.data(), "Movies", "movie.png", ""},
+    {text::series.data(), "Series", "series.png", ""},
+    {text::replay.data(), "Replay", "replay.png", ""},
+    {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml"},
+    {text::search.data(), "Search", "refresh.png", ""},
+    {text::settings.data(), "Settings", "settings.png", ""},
+}};
 
-HomeController::HomeController(AppStores* stores, QObject* parent) : QObject(parent), m_stores(stores)
+HomeTilesModel::HomeTilesModel(QObject* parent) : QAbstractListModel(parent) { }
+
+void HomeTilesModel::setUtil(UtilRepository* util)
 {
-    if (m_stores)
-        connect(m_stores->user(), &BlocBase::stateChanged, this, &HomeController::expiryChanged);
+    m_util = util;
+    if (!m_util)
+        return;
+    connect(m_util->language(), &LanguageStrings::changed, this,
+            [this] { emit dataChanged(index(0), index(rowCount() - 1), {TitleRole}); });
+}
+
+int HomeTilesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(kTiles.size());
+}
+
+QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case TitleRole: {
+        const QString fallback = QString::fromLatin1(tile.fallback);
+        return m_util ? m_util->getText(QString::fromLatin1(tile.key), fallback) : fallback;
+    }
+    case PictureRole: return ThemeImages::image(QString::fromLatin1(tile.image));
+    case ScreenRole: return *tile.screen ? QString::fromLatin1(tile.screen) : kComingSoon;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> HomeTilesModel::roleNames() const
+{
+    return {{TitleRole, "title"}, {PictureRole, "picture"}, {ScreenRole, "screen"}};
+}
+
+HomeController::HomeController(QObject* parent) : ScreenController(parent), m_tiles(this) { }
+
+HomeController::HomeController(AppStores* stores, QObject* parent) : HomeController(parent)
+{
+    wire(stores);
+}
+
+void HomeController::attach(AppStores& stores)
+{
+    connect(stores.user(), &BlocBase::stateChanged, this, &HomeController::expiryChanged);
+    m_tiles.setUtil(stores.services().util.get());
 }
 
 QString HomeController::expiryText(const QString& expireAt)
@@ -41,30 +90,7 @@ QString HomeController::expiryText(const QString& expireAt)
 
 QString HomeController::expiryLine() const
 {
-    return expiryText(m_stores ? m_stores->user()->state().expireAt : QString());
-}
-
-QString HomeController::tileKey(int index)
-{
-    return index >= 0 && index < 7 ? QString::fromLatin1(kTiles[index].key) : QString();
-}
-
-QString HomeController::tileDefault(int index)
-{
-    return index >= 0 && index < 7 ? QString::fromLatin1(kTiles[index].fallback) : QString();
-}
-
-QString HomeController::tileImage(int index)
-{
-    return index >= 0 && index < 7 ? QStringLiteral("qrc:/assets/images/") + QString::fromLatin1(kTiles[index].image) : QString();
-}
-
-QString HomeController::sectionUrl(int index)
-{
-    if (index < 0 || index >= 7)
-        return {};
-    const QString screen = QString::fromLatin1(kTiles[index].screen);
-    return screen.isEmpty() ? QStringLiteral("qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml") : screen;
+    return expiryText(stores() ? stores()->user()->state().expireAt : QString());
 }
 
 } // namespace qiro

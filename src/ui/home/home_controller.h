@@ -1,25 +1,21 @@
 #pragma once
 
-#include <QObject>
+#include "ui/controls/screen_controller.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
 
-class AppStores;
+class UtilRepository;
 
-// The home screen: the expiry line of the selected account and the sections of the seven tiles.
-class HomeController : public QObject {
+// The seven section tiles of the home screen, titled in the selected language.
+class HomeTilesModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(QString expiryLine READ expiryLine NOTIFY expiryChanged)
 public:
-    explicit HomeController(QObject* parent = nullptr);
-    HomeController(AppStores* stores, QObject* parent);
-
-    QString expiryLine() const;
-    // "Current Playlist Expired On: " and the expiry as a local date, or "Unlimited" without one.
-    static QString expiryText(const QString& expireAt);
+    enum Role { TitleRole = Qt::UserRole + 1, PictureRole, ScreenRole };
 
     struct Tile {
         const char* key;
@@ -27,20 +23,41 @@ public:
         const char* image;
         const char* screen; // the QML screen of the section; empty while the section is not built
     };
-    static const Tile kTiles[7];
+    static const std::array<Tile, 7> kTiles;
 
-    Q_INVOKABLE static int tileCount() { return 7; }
-    Q_INVOKABLE static QString tileKey(int index);
-    Q_INVOKABLE static QString tileDefault(int index);
-    Q_INVOKABLE static QString tileImage(int index);
-    // What pressing a tile opens: the section's screen, or "" for an index without one.
-    Q_INVOKABLE static QString sectionUrl(int index);
+    explicit HomeTilesModel(QObject* parent = nullptr);
+    void setUtil(UtilRepository* util);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QPointer<UtilRepository> m_util;
+};
+
+// The home screen: the expiry line of the selected account and the section tiles.
+class HomeController : public ScreenController {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString expiryLine READ expiryLine NOTIFY expiryChanged)
+    Q_PROPERTY(QAbstractListModel* tiles READ tiles CONSTANT)
+public:
+    explicit HomeController(QObject* parent = nullptr);
+    HomeController(AppStores* stores, QObject* parent);
+
+    QString expiryLine() const;
+    // "Current Playlist Expired On: " and the expiry as a local date, or "Unlimited" without one.
+    static QString expiryText(const QString& expireAt);
+    HomeTilesModel* tiles() { return &m_tiles; }
 
 signals:
     void expiryChanged();
 
 private:
-    AppStores* m_stores;
+    void attach(AppStores& stores) override;
+
+    HomeTilesModel m_tiles;
 };
 
 } // namespace qiro

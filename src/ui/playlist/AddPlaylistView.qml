@@ -13,12 +13,14 @@ Popup {
     height: 550
     padding: 24
     anchors.centerIn: Overlay.overlay
-    closePolicy: Popup.CloseOnEscape
+    // Escape closes the form, but not while it waits for the service's answer.
+    closePolicy: form.saving ? Popup.NoAutoClose : Popup.CloseOnEscape
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
     background: Rectangle { color: Colors.darkGrey; radius: 10 }
 
     AddPlaylistController {
         id: form
+        objectName: "addController"
         onFinished: root.close()
     }
 
@@ -29,7 +31,7 @@ Popup {
         Row {
             width: parent.width
             Repeater {
-                model: [AppContext.text("general", "General", AppContext.lang), AppContext.text("xd", "XC", AppContext.lang)]
+                model: [Words.general ?? "General", Words.xd ?? "XC"]
                 Item {
                     objectName: index === 0 ? "generalTab" : "xcTab"
                     width: parent.width / 2
@@ -57,7 +59,7 @@ Popup {
         NormalInputWidget {
             objectName: "nameField"
             width: parent.width
-            title: AppContext.text("playlist_name", "Playlist Name", AppContext.lang)
+            title: Words.playlist_name ?? "Playlist Name"
             isValid: form.nameValid
             onChanged: (t) => form.name = t
         }
@@ -73,7 +75,7 @@ Popup {
             objectName: "userField"
             visible: !form.isGeneral
             width: parent.width
-            title: AppContext.text("user_name", "Username", AppContext.lang)
+            title: Words.user_name ?? "Username"
             isValid: form.usernameValid
             onChanged: (t) => form.username = t
         }
@@ -81,7 +83,7 @@ Popup {
             objectName: "passwordField"
             visible: !form.isGeneral
             width: parent.width
-            title: AppContext.text("password", "Password", AppContext.lang)
+            title: Words.password ?? "Password"
             obscureText: true
             isValid: form.passwordValid
             onChanged: (t) => form.password = t
@@ -97,7 +99,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: Colors.tileHover
-            title: AppContext.text("save", "Save", AppContext.lang)
+            title: Words.save ?? "Save"
             onTap: form.save()
         }
         NormalBtn {
@@ -107,7 +109,8 @@ Popup {
             radiusSize: 22
             color: "transparent"
             borderColor: "white"
-            title: AppContext.text("cancel", "Cancel", AppContext.lang)
+            enabled: !form.saving
+            title: Words.cancel ?? "Cancel"
             onTap: root.close()
         }
     }

@@ -36,7 +36,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: Colors.tileHover
-            title: AppContext.text("connect", "Connect", AppContext.lang)
+            title: Words.connect ?? "Connect"
             onTap: { root.close(); root.connectRequested() }
         }
         NormalBtn {
@@ -46,7 +46,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: "#B71C1C"
-            title: AppContext.text("delete", "Delete", AppContext.lang)
+            title: Words.delete ?? "Delete"
             onTap: { root.close(); root.deleteRequested() }
         }
     }

@@ -63,7 +63,7 @@ Item {
             Text {
                 id: badge
                 anchors.centerIn: parent
-                text: AppContext.text("playing_now", "Playing", AppContext.lang)
+                text: Words.playing_now ?? "Playing"
                 color: "white"
                 font: AppFonts.bodySmall
             }

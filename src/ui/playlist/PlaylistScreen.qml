@@ -38,7 +38,7 @@ BackgroundWidget {
                 BackBtn { onTap: root.goBack() }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: AppContext.text("playlist", "Playlist", AppContext.lang)
+                    text: Words.playlist ?? "Playlist"
                     color: "white"
                     font: AppFonts.titleLarge
                 }
@@ -87,7 +87,7 @@ BackgroundWidget {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: AppContext.text("playlsit_title", "QIRO PLAYER doesn't sell playlists or subscriptions", AppContext.lang)
+                    text: Words.playlsit_title ?? "QIRO PLAYER doesn't sell playlists or subscriptions"
                     color: "white"
                     font: AppFonts.headlineMedium
                 }
@@ -96,7 +96,7 @@ BackgroundWidget {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     lineHeight: 1.5
-                    text: AppContext.text("playlsit_description", "Disclamimer: QIRO PLAYER is a general media player and it doesn not include any content. You have to provide you own content. QIRO PLAYER is not responsible for the content you use in the app", AppContext.lang)
+                    text: Words.playlsit_description ?? "Disclamimer: QIRO PLAYER is a general media player and it doesn not include any content. You have to provide you own content. QIRO PLAYER is not responsible for the content you use in the app"
                     color: "white"
                     font: AppFonts.bodyMedium
                 }
@@ -123,7 +123,7 @@ BackgroundWidget {
                         elide: Text.ElideMiddle
                     }
                     background: FocusFrame { shown: parent.visualFocus }
-                    onClicked: AppContext.openUrl(controller.mainUrl)
+                    onClicked: Desktop.openUrl(controller.mainUrl)
                     Keys.onReturnPressed: clicked()
                 }
                 Text { text: "to add/manage playlists"; color: "white"; font: AppFonts.titleMedium; anchors.horizontalCenter: parent.horizontalCenter }

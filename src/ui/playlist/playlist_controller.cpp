@@ -2,7 +2,6 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/playlist_bloc.h"
-#include "core/registry/service_registry.h"
 #include "core/registry/session.h"
 #include "core/repositories/playlist_repository.h"
 #include "core/repositories/util_repository.h"
@@ -11,6 +10,11 @@
 #include <QPointer>
 
 namespace qiro {
+
+namespace {
+// The add form stays on its spinner this long after the answer, before it closes.
+constexpr std::chrono::milliseconds kPauseAfterSave {150};
+} // namespace
 
 void PlaylistTilesModel::set(const PlayLists& playlists, const QString& selectedId)
 {
@@ -44,77 +48,79 @@ QHash<int, QByteArray> PlaylistTilesModel::roleNames() const
     return {{IdRole, "playlistId"}, {TitleRole, "title"}, {SelectedRole, "isSelected"}, {AddTileRole, "isAddTile"}};
 }
 
-PlaylistController::PlaylistController(QObject* parent) : PlaylistController(AppStores::current(), parent) { }
-
-PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : QObject(parent), m_stores(stores), m_tiles(this)
+PlaylistController::PlaylistController(QObject* parent) : ScreenController(parent), m_tiles(this)
 {
     m_loadingTimer.setSingleShot(true);
     connect(&m_loadingTimer, &QTimer::timeout, this, [this] {
         m_loading = false;
         emit loadingChanged();
     });
-    if (m_stores)
-        connect(m_stores->playlist(), &BlocBase::stateChanged, this, &PlaylistController::follow);
+}
+
+PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : PlaylistController(parent)
+{
+    wire(stores);
+}
+
+void PlaylistController::attach(AppStores& stores)
+{
+    connect(stores.playlist(), &BlocBase::stateChanged, this, &PlaylistController::follow);
     follow();
 }
 
 void PlaylistController::follow()
 {
-    if (!m_stores)
-        return;
-    const PlayListState& s = m_stores->playlist()->state();
+    const PlayListState& s = stores()->playlist()->state();
     m_tiles.set(s.list(), s.selectedPlaylistId.value_or(QString()));
 }
 
 QString PlaylistController::macAddress() const
 {
-    return session().macAddress;
+    return stores() ? stores()->services().session->macAddress : QString();
 }
 
 QString PlaylistController::deviceKey() const
 {
-    return session().deviceKey;
+    return stores() ? stores()->services().session->deviceKey : QString();
 }
 
 QString PlaylistController::mainUrl() const
 {
-    return session().mainUrl;
+    return stores() ? stores()->services().session->mainUrl : QString();
 }
 
 QString PlaylistController::titleOf(const QString& id) const
 {
-    if (!m_stores)
+    if (!stores())
         return {};
-    for (const auto& p : m_stores->playlist()->state().list())
+    for (const auto& p : stores()->playlist()->state().list())
         if (p.id == id)
             return p.title;
     return {};
 }
 
-void PlaylistController::showLoading(int ms)
+void PlaylistController::showLoading(std::chrono::milliseconds time)
 {
     m_loading = true;
     emit loadingChanged();
-    m_loadingTimer.start(ms);
+    m_loadingTimer.start(time);
 }
 
 void PlaylistController::connectPlaylist(const QString& id)
 {
-    if (!m_stores || m_stores->playlist()->state().selectedPlaylistId == id)
+    if (!stores() || stores()->playlist()->state().selectedPlaylistId == id)
         return;
-    showLoading(kConnectLoadingMs);
-    m_stores->playlist()->selectPlayList(m_stores, id, false);
+    showLoading(kConnectLoading);
+    stores()->playlist()->selectPlayList(stores(), id, false);
 }
 
 void PlaylistController::deletePlaylist(const QString& id)
 {
-    showLoading(kDeleteLoadingMs);
-    service<PlaylistRepository>()->deletePlaylist(m_stores, id);
+    if (!stores())
+        return;
+    showLoading(kDeleteLoading);
+    stores()->services().playlists->deletePlaylist(stores(), id);
 }
-
-AddPlaylistController::AddPlaylistController(QObject* parent) : AddPlaylistController(AppStores::current(), parent) { }
-
-AddPlaylistController::AddPlaylistController(AppStores* stores, QObject* parent) : QObject(parent), m_stores(stores) { }
 
 void AddPlaylistController::setGeneral(bool general)
 {
@@ -135,37 +141,39 @@ void AddPlaylistController::setFields(const QString& name, const QString& url, c
 
 void AddPlaylistController::save()
 {
-    saveAsync();
+    if (!m_saving)
+        saveAsync();
 }
 
 QCoro::Task<> AddPlaylistController::saveAsync()
 {
     QPointer<AddPlaylistController> self(this);
+    QPointer<AppStores> stores(ScreenController::stores());
     m_submitted = true;
     emit changed();
-    if (m_name.isEmpty() || m_url.isEmpty() || (!m_general && (m_username.isEmpty() || m_password.isEmpty())))
+    if (!stores || m_name.isEmpty() || m_url.isEmpty() || (!m_general && (m_username.isEmpty() || m_password.isEmpty())))
         co_return;
     m_saving = true;
     emit changed();
-    AppStores* stores = m_stores;
-    auto adding = service<PlaylistRepository>()->addPlaylist(stores, m_name, m_general ? QString() : m_username,
-                                                              m_general ? QString() : m_password, m_url,
-                                                              m_general ? QStringLiteral("general") : QStringLiteral("xc"));
+    const Services services = stores->services();
+    auto adding = services.playlists->addPlaylist(stores, m_name, m_general ? QString() : m_username, m_general ? QString() : m_password,
+                                                  m_url, m_general ? QStringLiteral("general") : QStringLiteral("xc"));
     const bool added = co_await adding;
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(150));
+    auto pause = QCoro::sleepFor(kPauseAfterSave);
     co_await pause;
-    if (!self)
-        co_return;
-    // The first playlist of a device is connected at once.
+    // The answer is handled even when the form went away meanwhile: the user still learns the
+    // outcome, and the first playlist of a device is still connected.
     if (stores) {
         const PlayLists list = stores->playlist()->state().list();
         if (list.size() == 1)
             stores->playlist()->selectPlayList(stores, list.first().id, false);
     }
+    services.util->showToast(added ? QStringLiteral("Success to add playlist") : QStringLiteral("Failed to add playlist"));
+    if (!self)
+        co_return;
     m_saving = false;
     emit changed();
     emit finished(added);
-    service<UtilRepository>()->showToast(added ? QStringLiteral("Success to add playlist") : QStringLiteral("Failed to add playlist"));
 }
 
 } // namespace qiro

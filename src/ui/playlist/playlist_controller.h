@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/playlist_model.h"
+#include "ui/controls/screen_controller.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -10,8 +11,6 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
-
-class AppStores;
 
 // The playlist tiles: one per playlist of the device, then the "add" tile.
 class PlaylistTilesModel : public QAbstractListModel {
@@ -30,7 +29,7 @@ private:
 };
 
 // The playlist screen: connect, delete, the loading view that follows them, and the portal details.
-class PlaylistController : public QObject {
+class PlaylistController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QAbstractListModel* tiles READ tiles CONSTANT)
@@ -42,8 +41,10 @@ public:
     explicit PlaylistController(QObject* parent = nullptr);
     PlaylistController(AppStores* stores, QObject* parent);
 
-    static constexpr int kConnectLoadingMs = 8000;
-    static constexpr int kDeleteLoadingMs = 5000;
+    // How long the loading view hides the list after a connect (so that no second connect can
+    // start meanwhile) and after a delete.
+    static constexpr std::chrono::seconds kConnectLoading {8};
+    static constexpr std::chrono::seconds kDeleteLoading {5};
 
     PlaylistTilesModel* tiles() { return &m_tiles; }
     bool loading() const { return m_loading; }
@@ -61,17 +62,17 @@ signals:
     void loadingChanged();
 
 private:
+    void attach(AppStores& stores) override;
     void follow();
-    void showLoading(int ms);
+    void showLoading(std::chrono::milliseconds time);
 
-    AppStores* m_stores;
     PlaylistTilesModel m_tiles;
     bool m_loading = false;
     QTimer m_loadingTimer;
 };
 
 // The add form: General (a playlist URL) or XC (Xtream host, user name and password).
-class AddPlaylistController : public QObject {
+class AddPlaylistController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isGeneral READ isGeneral WRITE setGeneral NOTIFY changed)
@@ -86,8 +87,8 @@ class AddPlaylistController : public QObject {
     Q_PROPERTY(bool usernameValid READ usernameValid NOTIFY changed)
     Q_PROPERTY(bool passwordValid READ passwordValid NOTIFY changed)
 public:
-    explicit AddPlaylistController(QObject* parent = nullptr);
-    AddPlaylistController(AppStores* stores, QObject* parent);
+    explicit AddPlaylistController(QObject* parent = nullptr) : ScreenController(parent) { }
+    AddPlaylistController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
 
     bool isGeneral() const { return m_general; }
     void setGeneral(bool general);
@@ -108,9 +109,9 @@ signals:
     void finished(bool added);
 
 private:
+    void attach(AppStores&) override { }
     QCoro::Task<> saveAsync();
 
-    AppStores* m_stores;
     bool m_general = true;
     bool m_submitted = false;
     bool m_saving = false;

@@ -2,7 +2,6 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/theme_bloc.h"
-#include "core/registry/service_registry.h"
 #include "core/registry/session.h"
 #include "core/repositories/playlist_repository.h"
 #include "core/repositories/storage_repository.h"
@@ -13,13 +12,12 @@
 
 namespace qiro {
 
-SplashController::SplashController(QObject* parent) : QObject(parent)
+void SplashController::attach(AppStores& stores)
 {
-    auto storage = service<StorageRepository>();
-    session().macAddress = storage->getCoreData(keys::macAddress);
-    session().deviceKey = storage->getCoreData(keys::deviceKey);
-    m_macAddress = session().macAddress;
-    m_deviceKey = session().deviceKey;
+    const Services& s = stores.services();
+    s.playlists->restoreIdentity();
+    m_macAddress = s.session->macAddress;
+    m_deviceKey = s.session->deviceKey;
 }
 
 void SplashController::start()
@@ -30,13 +28,16 @@ void SplashController::start()
 QCoro::Task<> SplashController::initInfo()
 {
     QPointer<SplashController> self(this);
-    const bool ok = co_await service<UtilRepository>()->getDeviceId();
-    if (!self || !ok)
+    QPointer<AppStores> stores(ScreenController::stores());
+    if (!stores)
         co_return;
-    AppStores* stores = AppStores::current();
-    if (stores)
-        stores->theme()->selectTheme(service<StorageRepository>()->getCoreData(keys::theme));
-    auto loading = service<PlaylistRepository>()->load(stores);
+    const Services services = stores->services();
+    auto identifying = services.util->getDeviceId();
+    const bool ok = co_await identifying;
+    if (!self || !stores || !ok)
+        co_return;
+    stores->theme()->selectTheme(services.storage->getCoreData(keys::theme));
+    auto loading = services.playlists->load(stores);
     co_await loading;
 }
 

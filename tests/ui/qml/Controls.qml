@@ -11,7 +11,8 @@ ApplicationWindow {
         IconBtn { title: "Theme"; glyph: "" }
         CheckItem { objectName: "check"; width: 300; title: "News"; isChecked: true }
         CopyTextWidget { text: "00:1A"; toastMessage: "" }
-        SearchView { objectName: "search"; width: 300; isPrimary: false; iconFirst: false }
+        SearchView { objectName: "search"; width: 300; iconFirst: false; text: "news"; property string sent; onEdited: (t) => sent = t }
+        Text { objectName: "word"; text: Words.live_tv ?? "Live TV" }
         TimeCounter { objectName: "clock" }
         ContentDefaultImage { width: 100; height: 100 }
         NetworkImage { width: 100; height: 100; source: "http://127.0.0.1:1/poster.jpg" }

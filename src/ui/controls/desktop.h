@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace qiro {
+
+class UtilRepository;
+
+// What the screens ask of the desktop: the clipboard and the web browser.
+class DesktopActions : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Desktop)
+    QML_SINGLETON
+public:
+    explicit DesktopActions(UtilRepository* util, QObject* parent = nullptr);
+    static DesktopActions* create(QQmlEngine* engine, QJSEngine*);
+
+    // Puts text on the clipboard; shows `toastMessage` when it is not empty.
+    Q_INVOKABLE void copyToClipboard(const QString& text, const QString& toastMessage);
+    // Opens an address in the system's web browser; a failure is ignored.
+    Q_INVOKABLE static void openUrl(const QString& url);
+
+private:
+    QPointer<UtilRepository> m_util;
+};
+
+// Sizes: the larger set when the window is taller than 720 logical pixels.
+class Sizes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    static constexpr qreal kSmallWindowHeight = 720;
+    Q_INVOKABLE static bool isFullScreen(qreal windowHeight) { return windowHeight > kSmallWindowHeight; }
+};
+
+} // namespace qiro
