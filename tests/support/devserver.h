@@ -66,10 +66,10 @@ public:
         control("fault", {{"path", path}, {"mode", mode}, {"action", action}, {"delayMs", delayMs}, {"times", times}});
     }
     void answer(const QString& path, const QString& action, const QByteArray& body, const QString& contentType = "application/json",
-                int status = 200) const
+                int status = 200, const QString& location = {}) const
     {
         control("answer", {{"path", path}, {"action", action}, {"body", QString::fromUtf8(body)}, {"contentType", contentType},
-                           {"status", status}});
+                           {"status", status}, {"location", location}});
     }
     QStringList requests() const
     {

@@ -1,7 +1,12 @@
 #include "server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +31,10 @@ std::optional<std::string> readFile(const std::string& path)
     return ss.str();
 }
 
+// The pause before each byte of the answer this worker thread is building (a "trickle" fault);
+// zero sends at full speed. Every body goes through send() below, which reads it.
+thread_local std::chrono::milliseconds t_byteDelay {0};
+
 // Bodies are sent with their length through a content provider: httplib compresses plain bodies
 // for clients that accept gzip (the player does), which takes seconds on a catalogue of 30 MB.
 void send(httplib::Response& res, std::string body, const std::string& type)
@@ -35,10 +44,65 @@ void send(httplib::Response& res, std::string body, const std::string& type)
         return;
     }
     auto data = std::make_shared<std::string>(std::move(body));
-    res.set_content_provider(data->size(), type, [data](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        sink.write(data->data() + offset, std::min(length, data->size() - offset));
-        return true;
+    res.set_content_provider(data->size(), type,
+                             [data, delay = t_byteDelay](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 if (delay.count() > 0) {
+                                     std::this_thread::sleep_for(delay);
+                                     length = 1;
+                                 }
+                                 return sink.write(data->data() + offset, std::min(length, data->size() - offset));
+                             });
+}
+
+// A body without end, as fast as the connection takes it: a JSON array that never closes, sent
+// without a length (the answer would end when the connection does).
+void sendEndless(httplib::Response& res)
+{
+    static const std::string items = [] {
+        std::string s;
+        while (s.size() < 64 * 1024)
+            s += R"({"num":1,"name":"Endless","stream_id":1},)";
+        return s;
+    }();
+    res.set_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == 0 && !sink.write("[", 1))
+            return false;
+        return sink.write(items.data(), items.size());
     });
+}
+
+int portOf(const sockaddr_storage& a)
+{
+    if (a.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+// Closes the connection a request came on without answering. httplib does not hand the socket to
+// handlers, so it is found among the process's descriptors by the ports of its two ends; the
+// shutdown makes httplib's own writing of the answer fail, and it drops the connection.
+void closeWithoutAnswer(const httplib::Request& req)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_storage local {}, peer {};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0
+            || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (portOf(local) == req.local_port && portOf(peer) == req.remote_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
 }
 
 void json(httplib::Response& res, const Json& value, int status = 200)
@@ -136,7 +200,7 @@ bool Server::handleControl(const httplib::Request& req, httplib::Response& res)
             m_faults[key] = Fault {body.value("mode", "http500"), body.value("delayMs", 0), body.value("times", -1)};
         } else {
             m_canned[key] = Canned {body.value("status", 200), body.value("contentType", "application/json"),
-                                    body.value("body", ""), body.value("times", -1)};
+                                    body.value("body", ""), body.value("location", ""), body.value("times", -1)};
         }
         json(res, Json {{"ok", true}});
     } else {
@@ -164,8 +228,17 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     }
 
     bool wrongType = false;
+    t_byteDelay = std::chrono::milliseconds(0);
     if (auto fault = takeFault(req.path, action)) {
-        if (fault->mode == "slow") {
+        if (fault->mode == "close") {
+            closeWithoutAnswer(req);
+            return;
+        } else if (fault->mode == "endless") {
+            sendEndless(res);
+            return;
+        } else if (fault->mode == "trickle") {
+            t_byteDelay = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 1000);
+        } else if (fault->mode == "slow") {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 3000));
         } else if (fault->mode == "http500") {
             res.status = 500;
@@ -192,6 +265,8 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     }
     if (auto canned = takeCanned(req.path, action)) {
         res.status = canned->status;
+        if (!canned->location.empty())
+            res.set_header("Location", canned->location);
         send(res, canned->body, wrongType ? "text/html" : canned->contentType);
         return;
     }

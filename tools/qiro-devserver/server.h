@@ -27,8 +27,8 @@ struct Options {
 
 // A switch that changes what one path (and, for the Xtream API, one action) answers.
 struct Fault {
-    std::string mode;  // http500, garbage, wrongtype, slow, down, empty
-    int delayMs = 0;
+    std::string mode;  // http500, garbage, wrongtype, slow, down, empty, close, trickle, endless
+    int delayMs = 0;   // slow: the pause before answering; trickle: the pause before each byte
     int times = -1;    // how many requests it affects; -1 for all
 };
 
@@ -36,6 +36,7 @@ struct Canned {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::string location; // sent as the Location header (with a 3xx status, a redirect)
     int times = -1;
 };
 

@@ -119,7 +119,7 @@ QCoro::Task<int> m3u(QString source, bool json)
     QByteArray bytes;
     if (isUrl(source.toStdString())) {
         HttpClient http;
-        auto request = http.get(source);
+        auto request = http.get(source, RequestLimits::large());
         const HttpResponse r = co_await request;
         if (!r.isText()) {
             std::cerr << "qiro-tool: cannot load the playlist: " << s(r.ok ? QStringLiteral("the answer is JSON, not a playlist") : r.error)

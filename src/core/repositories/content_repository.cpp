@@ -133,7 +133,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     }
     if (cached.state == SavedData::State::Nothing || decoded.status == DecodeStatus::EmptyArray) {
         const QString url = actionUrl(action);
-        auto request = m_http->get(url);
+        auto request = m_http->get(url, categories ? RequestLimits::small() : RequestLimits::large());
         const HttpResponse response = co_await request;
         if (!response.ok || !response.isJson) {
             qCWarning(lcContent).noquote() << action << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
@@ -312,7 +312,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
         }
     }
 
-    auto request = m_http->get(url);
+    auto request = m_http->get(url, RequestLimits::large());
     const HttpResponse response = co_await request;
     if (!response.isText()) {
         qCWarning(lcM3u).noquote() << "cannot load the playlist" << HttpClient::redacted(url) << ":"
