@@ -194,7 +194,7 @@ private slots:
     {
         test::TestEnv env;
         QVERIFY(QCoro::waitFor(env.storage->initDataStroage("1")));
-        session().xtreamApiUrl = m_server->xtreamApi();
+        env.session->xtreamApiUrl = m_server->xtreamApi();
         QCOMPARE(QCoro::waitFor(env.content->getContents(ContentsType::movie)).size(), qsizetype(catalogueMovies));
         const auto lists = QCoro::waitFor(env.content->parseM3U(m_server->base() + "/m3u/playlist.m3u"));
         QVERIFY(lists);
