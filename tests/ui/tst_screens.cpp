@@ -2,6 +2,7 @@
 // and the QML built offscreen (any QML warning fails the test).
 
 #include "support/devserver.h"
+#include "support/qml_window.h"
 #include "support/test_env.h"
 
 #include "core/blocs/app_stores.h"
@@ -223,15 +224,9 @@ private slots:
         m_env->session->macAddress = json::toQString(info->at("mac_address"));
         server.fault("/svc1/api//update_playlist", "slow", "", 1500);
 
-        QQmlApplicationEngine engine;
-        attachStores(&engine, m_stores.get());
-        engine.addImportPath("qrc:/qt/qml");
-        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/AddForm.qml"));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        test::QmlWindow qml(m_stores.get(), "AddForm.qml");
+        QVERIFY(qml.show(true));
+        QQuickWindow* window = qml.window;
         QObject* popup = window->findChild<QObject*>("addForm");
         auto* form = window->findChild<AddPlaylistController*>("addController");
         QVERIFY(popup && form);
@@ -251,15 +246,11 @@ private slots:
     // Every common control builds without a warning, and the ones with a state react as they should.
     void controlsBuild()
     {
-        QQmlApplicationEngine engine;
-        attachStores(&engine, m_stores.get());
-        engine.addImportPath("qrc:/qt/qml");
         // The poster address answers nothing: the placeholder shows, and Qt says why.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Connection refused"));
-        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/Controls.qml"));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        test::QmlWindow qml(m_stores.get(), "Controls.qml");
+        QVERIFY(qml.show());
+        QQuickWindow* window = qml.window;
         // The search field starts with the screen's text and sends every change.
         auto* search = findByName(window, "search");
         auto* field = search->property("field").value<QQuickItem*>();
@@ -285,13 +276,9 @@ private slots:
         m_env->session->deviceKey = "123456";
         m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "First", "", "", "general"}});
         QTest::qWait(80);
-        QQmlApplicationEngine engine;
-        attachStores(&engine, m_stores.get());
-        engine.addImportPath("qrc:/qt/qml");
-        engine.load(QUrl::fromLocalFile(QIRO_SOURCE_DIR "/tests/ui/qml/Screens.qml"));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        test::QmlWindow qml(m_stores.get(), "Screens.qml");
+        QVERIFY(qml.show());
+        QQuickWindow* window = qml.window;
         auto* stack = findByName(window, "stack");
         QVERIFY(findByName(window, "homeTiles"));
         QCOMPARE(findByName(window, "expiryLine")->property("text").toString(), QString("Current Playlist Expired On: Unlimited"));

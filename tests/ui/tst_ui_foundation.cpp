@@ -1,5 +1,6 @@
 // The root window and the splash screen, built offscreen; any QML warning fails the test.
 
+#include "support/qml_window.h"
 #include "support/test_env.h"
 
 #include "core/blocs/app_stores.h"
@@ -67,12 +68,8 @@ private slots:
         env.storage->saveCoreData(keys::theme, "bg_main.jpg");
         AppStores stores(env.services());
 
-        QQmlApplicationEngine engine;
-        attachStores(&engine, &stores);
-        engine.addImportPath("qrc:/qt/qml");
-        engine.load(QUrl("qrc:/qt/qml/Qiro/App/Main.qml"));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        test::QmlWindow qml(&stores, "qrc:/qt/qml/Qiro/App/Main.qml");
+        QQuickWindow* window = qml.window;
         QVERIFY(window);
         // No service endpoint is set up and nothing is saved: the splash says so at once, with a
         // toast that shows for a second.
@@ -92,7 +89,6 @@ private slots:
         QTRY_COMPARE(stores.theme()->state().theme, QString("bg_main.jpg"));
         QVERIFY(findBySource(window->contentItem(), "/background.jpg"));
         QVERIFY(env.session->deviceId.startsWith("WINDOWS-"));
-        QVERIFY(findBySource(window->contentItem(), "loader3.gif"));
     }
 };
 

@@ -16,6 +16,15 @@ ApplicationWindow {
         objectName: "screenStack"
         anchors.fill: parent
         initialItem: splash
+        // A line per screen that comes to the top, for scripts that drive the program (off unless
+        // QT_LOGGING_RULES="qiro.screens.info=true").
+        onBusyChanged: if (!busy && currentItem) console.info(screensLog, "screen shown:", currentItem.objectName)
+        Component.onCompleted: console.info(screensLog, "screen shown:", currentItem.objectName)
+    }
+    LoggingCategory {
+        id: screensLog
+        name: "qiro.screens"
+        defaultLogLevel: LoggingCategory.Warning
     }
 
     Component {

@@ -10,6 +10,8 @@ AbstractButton {
     property string picture
     property bool large: false
     readonly property bool isHovered: hovered
+    // The hover look fades in and out over this time.
+    readonly property int hoverFade: 200
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     padding: 10
@@ -24,14 +26,14 @@ AbstractButton {
             cornerRadius: 12
             color: Qt.rgba(1, 1, 1, 0.1)
             opacity: root.isHovered ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Behavior on opacity { NumberAnimation { duration: root.hoverFade } }
         }
         Rectangle {
             id: fill
             anchors.fill: parent
             radius: 8
             color: root.isHovered ? Colors.tileHover : "transparent"
-            Behavior on color { ColorAnimation { duration: 200 } }
+            Behavior on color { ColorAnimation { duration: root.hoverFade } }
         }
         FocusFrame { shown: root.visualFocus }
     }

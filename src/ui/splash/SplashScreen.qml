@@ -5,6 +5,7 @@ import Qiro.Splash
 // Splash: the loading animation and the device identity over the default background.
 BackgroundWidget {
     id: root
+    objectName: "splashScreen"
     useDefaultImage: true
 
     SplashController {

@@ -1,0 +1,44 @@
+#pragma once
+
+// A QML engine wired to a test's stores, with one window built from a file of tests/ui/qml (or any
+// QML address) and shown offscreen.
+
+#include "core/blocs/app_stores.h"
+#include "ui/controls/app_scope.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace qiro::test {
+
+class QmlWindow {
+public:
+    QmlWindow(AppStores* stores, const QString& file)
+    {
+        attachStores(&engine, stores);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.load(file.startsWith(QLatin1String("qrc:")) ? QUrl(file) : QUrl::fromLocalFile(QStringLiteral(QIRO_SOURCE_DIR "/tests/ui/qml/") + file));
+        if (engine.rootObjects().size() == 1)
+            window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+
+    // Shown (and, for keys typed into it, active); false when the window could not be built or shown.
+    bool show(bool activate = false)
+    {
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return false;
+        if (!activate)
+            return true;
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    QQuickItem* item(const QString& name) const { return window ? window->findChild<QQuickItem*>(name) : nullptr; }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
+
+} // namespace qiro::test
