@@ -49,6 +49,17 @@ Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
     return {r, {}};
 }
 
+bool ProgramModel::isOnAir(const QDateTime& now) const
+{
+    bool okStart = false, okStop = false;
+    const qint64 start = startTimestamp.toLongLong(&okStart);
+    const qint64 stop = stopTimestamp.toLongLong(&okStop);
+    if (!okStart || !okStop)
+        return false;
+    const qint64 at = now.toSecsSinceEpoch();
+    return QDateTime::fromSecsSinceEpoch(start).toLocalTime().date() == now.toLocalTime().date() && start < at && at < stop;
+}
+
 Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
 {
     using Self = ChannelModel;

@@ -8,6 +8,7 @@
 #include "core/models/record_map.h"
 
 #include <QList>
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,8 @@ struct ProgramModel {
     QString stopTimestamp;
     bool hasArchive = false;
     static Built<ProgramModel> fromJson(const RecordMap& m);
+    // On air at `now`: it starts on today's local date, and start < now < stop in whole seconds.
+    bool isOnAir(const QDateTime& now) const;
 };
 
 using ProgramList = QList<std::shared_ptr<ProgramModel>>;

@@ -3,6 +3,8 @@
 #include "core/registry/session.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/text_keys.h"
 
 #include <QStringList>
 
@@ -88,6 +90,85 @@ QCoro::Task<bool> PlayerRepository::saveToContinueWatching(ContentsType kind, QS
     }
     list.prepend(entry);
     co_return m_storage->saveStringData(listKey, list.join(QLatin1Char(',')));
+}
+
+void PlayerRepository::volumDown(PlayerEngine& engine)
+{
+    engine.setVolume(engine.volume() - kVolumeStep);
+}
+
+void PlayerRepository::volumUp(PlayerEngine& engine)
+{
+    engine.setVolume(engine.volume() + kVolumeStep);
+}
+
+void PlayerRepository::seekPreview(PlayerEngine& engine)
+{
+    const auto position = engine.position();
+    engine.seekTo(position >= kSeekStep ? position - kSeekStep : std::chrono::microseconds(0));
+}
+
+void PlayerRepository::seekForward(PlayerEngine& engine)
+{
+    const auto duration = engine.duration();
+    // Nothing to seek in a stream without a duration (a live channel, or one not known yet): the
+    // plain rule would jump back to its start.
+    if (duration <= std::chrono::microseconds(0))
+        return;
+    const auto target = engine.position() + kSeekStep;
+    engine.seekTo(target <= duration ? target : duration);
+}
+
+TrackList PlayerRepository::trackChoices(const TrackList& tracks)
+{
+    TrackList out;
+    for (const Track& t : tracks) {
+        const bool special = t.id == QLatin1String("auto") || t.id == QLatin1String("no");
+        const bool taken = std::any_of(out.begin(), out.end(), [&](const Track& c) {
+            return special ? c.id == t.id : c.language == t.language;
+        });
+        if (!taken)
+            out << t;
+    }
+    return out;
+}
+
+int PlayerRepository::chooserHeight(int choices)
+{
+    constexpr int perChoice = 50, frame = 200, most = 600;
+    return std::min(perChoice * choices + frame, most);
+}
+
+namespace {
+
+PlayerRepository::TrackChooser chooser(const TrackList& tracks, const Track& current, QString title, QString emptyText)
+{
+    PlayerRepository::TrackChooser out;
+    out.title = std::move(title);
+    const bool nothing = std::all_of(tracks.begin(), tracks.end(),
+                                     [](const Track& t) { return t.id == QLatin1String("auto") || t.id == QLatin1String("no"); });
+    if (nothing) {
+        out.emptyText = std::move(emptyText);
+        return out;
+    }
+    out.choices = PlayerRepository::trackChoices(tracks);
+    out.selected = static_cast<int>(out.choices.indexOf(current));
+    out.dialogHeight = PlayerRepository::chooserHeight(static_cast<int>(out.choices.size()));
+    return out;
+}
+
+} // namespace
+
+PlayerRepository::TrackChooser PlayerRepository::setSubtitle(const PlayerEngine& engine) const
+{
+    return chooser(engine.subtitleTracks(), engine.currentSubtitleTrack(), m_util->getText(text::subtitle, QStringLiteral("Subtitle")),
+                   m_util->getText(text::no_subtitles_exists, QStringLiteral("No Subtitles exists")));
+}
+
+PlayerRepository::TrackChooser PlayerRepository::setAutioTrack(const PlayerEngine& engine) const
+{
+    return chooser(engine.audioTracks(), engine.currentAudioTrack(), m_util->getText(text::audio_track, QStringLiteral("Audio Track")),
+                   m_util->getText(text::no_audio_track_exists, QStringLiteral("No Audio Track exists")));
 }
 
 } // namespace qiro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/contents_type.h"
+#include "core/player/player_engine.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -30,6 +31,30 @@ public:
 
     static QString continueKey(ContentsType kind);
     static QString progressText(double progress); // two decimals, always
+
+    // The player half: steps of the volume (by 10, without bounds of their own) and of the
+    // position (30 seconds back or forward, within the stream).
+    static constexpr double kVolumeStep = 10;
+    static constexpr std::chrono::seconds kSeekStep {30};
+    static void volumDown(PlayerEngine& engine);
+    static void volumUp(PlayerEngine& engine);
+    static void seekPreview(PlayerEngine& engine);
+    static void seekForward(PlayerEngine& engine);
+
+    // What the audio or subtitle chooser offers: "auto", "no", and one track per language. Empty
+    // `choices` means there is nothing to choose (the screen shows `emptyText` instead).
+    struct TrackChooser {
+        QString title;
+        TrackList choices;
+        int selected = -1; // the engine's current track among the choices, -1 when not there
+        int dialogHeight = 0;
+        QString emptyText;
+    };
+    static constexpr int kChooserWidth = 400;
+    TrackChooser setSubtitle(const PlayerEngine& engine) const;
+    TrackChooser setAutioTrack(const PlayerEngine& engine) const;
+    static TrackList trackChoices(const TrackList& tracks);
+    static int chooserHeight(int choices);
 
 private:
     std::shared_ptr<UtilRepository> m_util;

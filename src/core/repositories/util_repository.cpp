@@ -132,4 +132,22 @@ void UtilRepository::showToast(const QString& message, int width, std::optional<
     emit toastRequested(message, width, bottomPadding.value_or(0), bottomPadding.has_value());
 }
 
+double UtilRepository::getSubtitleSize() const
+{
+    const QString stored = m_storage->getCoreData(keys::subtitleSize);
+    bool ok = false;
+    const double size = stored.toDouble(&ok);
+    return ok && size >= 1 ? size : kDefaultSubtitleSize;
+}
+
+QString UtilRepository::getTimeStrFromSeconds(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds % 3600) / 60;
+    const qint64 rest = seconds % 60;
+    auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const QString tail = two(minutes) + QStringLiteral(" : ") + two(rest);
+    return hours >= 1 ? two(hours) + QStringLiteral(" : ") + tail : tail;
+}
+
 } // namespace qiro

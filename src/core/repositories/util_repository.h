@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,23 @@ class HttpClient;
 class LanguageStrings;
 class StorageRepository;
 struct Session;
+
+// The look of the video views' own controls that the player borrows (seek bar, play and full-screen
+// buttons). Colours are "#AARRGGBB" texts, as QML reads them.
+struct PlayerTheme {
+    double seekBarHeight = 3.2;
+    double seekBarHoverHeight = 5.6;
+    double seekAreaHeight = 36;
+    QString seekTrackColor = QStringLiteral("#3DFFFFFF"); // white at 24%
+    QString playedColor = QStringLiteral("#FFFFFFFF");
+    QString bufferedColor = QStringLiteral("#3DFFFFFF");
+    QString thumbColor = QStringLiteral("#FFFFFFFF");
+    double thumbSize = 12;
+    QString iconColor = QStringLiteral("#FFFFFFFF");
+    // Values of the view's own control set, which the player's control bar replaces.
+    std::chrono::seconds hideDelay {3};
+    int spinnerSize = 80;
+};
 
 // Shared utilities of the screens and stores: text lookup, device identity, toasts and the
 // small formatting helpers. The UI shows what it asks for through its signals.
@@ -55,6 +73,14 @@ public:
     QCoro::Task<bool> changePinCode(QString pin);
     // The parental PIN: the stored one, else the deployment's default.
     QString getLockCode() const;
+
+    // The subtitle text size: the stored "subtitle-size", else 20 (also for a stored text that is
+    // not a number, or a size below 1).
+    double getSubtitleSize() const;
+    static constexpr double kDefaultSubtitleSize = 20;
+    static PlayerTheme setPlayerTheme() { return {}; }
+    // "mm : ss", with "hh : " in front from one hour on.
+    static QString getTimeStrFromSeconds(qint64 seconds);
 
     // A short message for the user; the window's toast host shows it.
     void showToast(const QString& message, int width = 300, std::optional<int> bottomPadding = std::nullopt);

@@ -1,0 +1,394 @@
+#include "mpv_engine.h"
+
+#include "player/mpv_names.h"
+
+#include <mpv/client.h>
+
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <cstring>
+#include <mutex>
+
+namespace qiro {
+
+Q_LOGGING_CATEGORY(lcEngine, "qiro.player")
+
+namespace {
+
+enum Observed : std::uint64_t { PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId };
+
+constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
+constexpr const char* kNetworkTimeoutSeconds = "5";
+constexpr const char* kVolumeMax = "200";
+
+// libmpv's demuxer options: HLS retries, and the protocols a stream may use (the brackets keep the
+// list one value).
+const char* lavfOptions()
+{
+    return "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
+           "protocol_whitelist=[udp,rtp,tcp,tls,data,file,http,https,crypto]";
+}
+
+// Options a machine or a test sets on top of the program's (QIRO_MPV_OPTIONS="ao=null,hwdec=no"):
+// machines without a GPU or a sound device would otherwise log errors of their own.
+MpvEngine::Overrides overrides()
+{
+    MpvEngine::Overrides out;
+    for (const QByteArray& pair : qgetenv("QIRO_MPV_OPTIONS").split(',')) {
+        const int eq = pair.indexOf('=');
+        if (eq > 0)
+            out.append({pair.left(eq).trimmed(), pair.mid(eq + 1).trimmed()});
+    }
+    return out;
+}
+
+std::optional<QString> nodeText(const mpv_node_list* map, const char* key)
+{
+    for (int i = 0; i < map->num; ++i)
+        if (std::strcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_STRING)
+            return QString::fromUtf8(map->values[i].u.string);
+    return std::nullopt;
+}
+
+std::optional<qint64> nodeInt(const mpv_node_list* map, const char* key)
+{
+    for (int i = 0; i < map->num; ++i)
+        if (std::strcmp(map->keys[i], key) == 0 && map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    return std::nullopt;
+}
+
+// The core is destroyed off the UI thread: mpv_terminate_destroy waits for libmpv's threads.
+void destroyLater(mpv_handle* h)
+{
+    QThreadPool::globalInstance()->start([h] { mpv_terminate_destroy(h); });
+}
+
+} // namespace
+
+// The wakeup callback's target. libmpv may call it from any of its threads until the core is
+// destroyed, so it outlives the engine and says under its lock whether the engine is still there.
+struct MpvEngine::Wakeup {
+    std::mutex mutex;
+    MpvEngine* engine = nullptr;
+
+    static void notify(void* self)
+    {
+        auto* w = static_cast<Wakeup*>(self);
+        std::lock_guard lock(w->mutex);
+        if (w->engine)
+            QMetaObject::invokeMethod(w->engine, &MpvEngine::drain, Qt::QueuedConnection);
+    }
+};
+
+MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shared<Wakeup>())
+{
+    mpv_handle* h = mpv_create();
+    if (!h) {
+        m_failed = true;
+        qCWarning(lcEngine) << "libmpv could not create a player";
+        return;
+    }
+    auto wakeup = m_wakeup;
+    m_handle = std::shared_ptr<mpv_handle>(h, [wakeup](mpv_handle* handle) { destroyLater(handle); });
+
+    m_overrides = overrides();
+    for (const auto& [key, value] : m_overrides)
+        mpv_set_option_string(h, key.constData(), value.constData());
+    setOption(mpv::vid, mpv::no, true);
+    setOption(mpv::config, mpv::no, true);
+    setOption(mpv::terminal, mpv::no, true);
+    setOption(mpv::ytdl, mpv::no, true);
+    setOption(mpv::volumeMax, kVolumeMax, true);
+    setOption(mpv::vo, mpv::voNull, true);
+    if (const int rc = mpv_initialize(h); rc < 0) {
+        qCWarning(lcEngine) << "libmpv could not be initialised:" << mpv_error_string(rc);
+        m_failed = true;
+        m_handle.reset();
+        return;
+    }
+    for (const char* name : {mpv::idle, mpv::pause, mpv::keepOpen, mpv::subsFallback, mpv::subsWithMatchingAudio})
+        setOption(name, mpv::yes);
+    setOption(mpv::audioDisplay, mpv::no);
+    setOption(mpv::networkTimeout, kNetworkTimeoutSeconds);
+    setOption(mpv::osc, mpv::no);
+    setOption(mpv::osdLevel, "0");
+    setOption(mpv::demuxerMaxBytes, kCacheBytes);
+    setOption(mpv::demuxerMaxBackBytes, kCacheBytes);
+    setOption(mpv::demuxerLavfOptions, lavfOptions());
+    for (const char* name : {mpv::subAss, mpv::subVisibility, mpv::secondarySubVisibility})
+        setOption(name, mpv::no);
+
+    mpv_observe_property(h, PauseId, mpv::pause, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, TimePosId, mpv::timePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, DurationId, mpv::duration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, VolumeId, mpv::volume, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, PausedForCacheId, mpv::pausedForCache, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, CoreIdleId, mpv::coreIdle, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, TrackListId, mpv::trackList, MPV_FORMAT_NODE);
+    mpv_observe_property(h, SubTextId, mpv::subText, MPV_FORMAT_STRING);
+    mpv_request_log_messages(h, mpv::logLevel);
+
+    m_wakeup->engine = this;
+    mpv_set_wakeup_callback(h, &Wakeup::notify, m_wakeup.get());
+}
+
+MpvEngine::~MpvEngine()
+{
+    release();
+}
+
+void MpvEngine::setOption(const char* name, const char* value, bool beforeInit)
+{
+    if (!m_handle)
+        return;
+    // A machine's own choice wins over the program's (see overrides()).
+    QByteArray chosen = value;
+    for (const auto& [key, v] : m_overrides)
+        if (key == name)
+            chosen = v;
+    const int rc = beforeInit ? mpv_set_option_string(m_handle.get(), name, chosen.constData())
+                              : mpv_set_property_string(m_handle.get(), name, chosen.constData());
+    // An option this libmpv does not know (newer than it) is left out quietly.
+    if (rc < 0 && rc != MPV_ERROR_PROPERTY_NOT_FOUND && rc != MPV_ERROR_OPTION_NOT_FOUND)
+        qCWarning(lcEngine) << "libmpv refused" << name << "=" << chosen << ":" << mpv_error_string(rc);
+}
+
+void MpvEngine::release()
+{
+    if (!m_handle)
+        return;
+    {
+        std::lock_guard lock(m_wakeup->mutex);
+        m_wakeup->engine = nullptr;
+    }
+    mpv_handle* h = m_handle.get();
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    const char* stop[] = {mpv::stop, nullptr};
+    mpv_command_async(h, 0, stop);
+    m_handle.reset();
+    emit releasedChanged();
+}
+
+void MpvEngine::open(const QString& url)
+{
+    if (!m_handle)
+        return;
+    const QByteArray u = url.toUtf8();
+    const char* load[] = {mpv::loadfile, u.constData(), "replace", nullptr};
+    mpv_command_async(m_handle.get(), 0, load);
+    m_awaitingUnpause = true;
+    mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+    m_queue = QStringList {url};
+    emit queueChanged();
+    setPlaying(true);
+}
+
+void MpvEngine::play()
+{
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+}
+
+void MpvEngine::toggle()
+{
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::pause, m_paused ? mpv::no : mpv::yes);
+}
+
+void MpvEngine::seekTo(std::chrono::microseconds position)
+{
+    if (!m_handle)
+        return;
+    const QByteArray seconds = QByteArray::number(static_cast<double>(position.count()) / 1e6, 'f', 3);
+    const char* cmd[] = {mpv::seek, seconds.constData(), mpv::absolute, nullptr};
+    mpv_command_async(m_handle.get(), 0, cmd);
+}
+
+void MpvEngine::setVolume(double volume)
+{
+    if (!m_handle)
+        return;
+    double v = std::clamp(volume, 0.0, kMaxVolume);
+    mpv_set_property_async(m_handle.get(), 0, mpv::volume, MPV_FORMAT_DOUBLE, &v);
+}
+
+void MpvEngine::setAudioTrack(const Track& track)
+{
+    if (!m_handle)
+        return;
+    mpv_set_property_string(m_handle.get(), mpv::aid, track.id.toUtf8().constData());
+    m_currentAudio = track;
+    emit currentTracksChanged();
+}
+
+void MpvEngine::setSubtitleTrack(const Track& track)
+{
+    if (!m_handle)
+        return;
+    mpv_set_property_string(m_handle.get(), mpv::sid, track.id.toUtf8().constData());
+    m_currentSubtitle = track;
+    emit currentTracksChanged();
+}
+
+void MpvEngine::videoAttached()
+{
+    if (!m_handle || m_videoAttached)
+        return;
+    m_videoAttached = true;
+    setOption(mpv::vo, mpv::voLibmpv);
+    setOption(mpv::hwdec, mpv::automatic);
+    setOption(mpv::vid, mpv::automatic);
+}
+
+void MpvEngine::setPlaying(bool playing)
+{
+    if (m_playing == playing)
+        return;
+    m_playing = playing;
+    emit playingChanged(playing);
+}
+
+void MpvEngine::setBuffering(bool buffering)
+{
+    if (m_buffering == buffering)
+        return;
+    m_buffering = buffering;
+    emit bufferingChanged(buffering);
+}
+
+void MpvEngine::updateBuffering()
+{
+    // Until the file is loaded the engine is buffering; afterwards it waits for data when the cache
+    // pauses it, or when the core idles while it is not paused.
+    if (m_fileLoaded)
+        setBuffering(m_pausedForCache || (m_coreIdle && !m_paused));
+}
+
+void MpvEngine::drain()
+{
+    while (m_handle) {
+        mpv_event* event = mpv_wait_event(m_handle.get(), 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvEngine::readTracks(const mpv_node& list)
+{
+    TrackList audio {Track::automatic(), Track::off()};
+    TrackList subtitles {Track::automatic(), Track::off()};
+    if (list.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < list.u.list->num; ++i) {
+            const mpv_node& item = list.u.list->values[i];
+            if (item.format != MPV_FORMAT_NODE_MAP)
+                continue;
+            const auto type = nodeText(item.u.list, "type");
+            const auto id = nodeInt(item.u.list, "id");
+            if (!type || !id)
+                continue;
+            const Track track {QString::number(*id), nodeText(item.u.list, "title"), nodeText(item.u.list, "lang")};
+            if (*type == QLatin1String("audio"))
+                audio << track;
+            else if (*type == QLatin1String("sub"))
+                subtitles << track;
+        }
+    }
+    if (audio == m_audioTracks && subtitles == m_subtitleTracks)
+        return;
+    m_audioTracks = std::move(audio);
+    m_subtitleTracks = std::move(subtitles);
+    emit tracksChanged();
+}
+
+void MpvEngine::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        m_fileLoaded = false;
+        setBuffering(true);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        updateBuffering();
+        break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* log = static_cast<const mpv_event_log_message*>(event.data);
+        if (!log || std::strcmp(log->level, mpv::logLevel) != 0)
+            break;
+        const bool module = std::any_of(std::begin(mpv::errorModules), std::end(mpv::errorModules),
+                                        [log](const char* m) { return std::strcmp(log->prefix, m) == 0; });
+        const bool tcp = std::strcmp(log->prefix, mpv::ffmpegModule) == 0 && std::strncmp(log->text, mpv::tcpPrefix, std::strlen(mpv::tcpPrefix)) == 0;
+        if (module || tcp)
+            emit errorOccurred(QString::fromUtf8(log->text).trimmed());
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* p = static_cast<const mpv_event_property*>(event.data);
+        const bool has = p->format != MPV_FORMAT_NONE && p->data;
+        switch (event.reply_userdata) {
+        case PauseId:
+            if (has) {
+                m_paused = *static_cast<int*>(p->data) != 0;
+                // The pause of the idle start may be reported after an open asked to play.
+                if (m_awaitingUnpause && m_paused)
+                    break;
+                m_awaitingUnpause = false;
+                setPlaying(!m_paused);
+                updateBuffering();
+            }
+            break;
+        case TimePosId: {
+            const auto position = std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0);
+            if (position != m_position) {
+                m_position = position;
+                emit positionChanged();
+            }
+            break;
+        }
+        case DurationId: {
+            const auto duration = std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0);
+            if (duration != m_duration) {
+                m_duration = duration;
+                emit durationChanged();
+            }
+            break;
+        }
+        case VolumeId:
+            if (has && *static_cast<double*>(p->data) != m_volume) {
+                m_volume = *static_cast<double*>(p->data);
+                emit volumeChanged();
+            }
+            break;
+        case PausedForCacheId:
+            m_pausedForCache = has && *static_cast<int*>(p->data) != 0;
+            updateBuffering();
+            break;
+        case CoreIdleId:
+            m_coreIdle = has && *static_cast<int*>(p->data) != 0;
+            updateBuffering();
+            break;
+        case TrackListId:
+            if (has)
+                readTracks(*static_cast<mpv_node*>(p->data));
+            break;
+        case SubTextId: {
+            const QString text = has ? QString::fromUtf8(*static_cast<char**>(p->data)) : QString();
+            if (text != m_subtitleText) {
+                m_subtitleText = text;
+                emit subtitleTextChanged();
+            }
+            break;
+        }
+        default: break;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace qiro

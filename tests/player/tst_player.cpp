@@ -1,0 +1,210 @@
+// The player engine with real libmpv playing clips that ffmpeg makes for the test, the player steps
+// and track choosers over it, and the software video view's real pixels.
+
+#include "support/devserver.h"
+#include "support/media.h"
+#include "support/test_env.h"
+
+#include "core/repositories/player_repository.h"
+#include "player/mpv_engine.h"
+#include "player/mpv_video.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQmlExtensionPlugin>
+#include <QSignalSpy>
+
+Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
+
+using namespace qiro;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList ids(const TrackList& tracks)
+{
+    QStringList out;
+    for (const Track& t : tracks)
+        out << t.id + (t.language ? "/" + *t.language : QString());
+    return out;
+}
+
+// Waits until the engine's position is within half a second of `seconds`.
+bool positionNear(const MpvEngine& engine, double seconds)
+{
+    return QTest::qWaitFor([&] { return std::abs(engine.positionSeconds() - seconds) < 0.5; }, 10000);
+}
+
+} // namespace
+
+class TestPlayer : public QObject {
+    Q_OBJECT
+
+    test::Media m_media;
+
+private slots:
+    void initTestCase()
+    {
+        // No sound device and no GPU here: libmpv would log errors of its own.
+        qputenv("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
+        QVERIFY2(m_media.make(), "ffmpeg could not make the test clips");
+    }
+
+    void opensAndPlays()
+    {
+        MpvEngine engine;
+        QVERIFY(!engine.failed());
+        QVERIFY(!engine.playing());
+        QCOMPARE(engine.volume(), 100.0);
+        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no"}));
+        QSignalSpy buffering(&engine, &MpvEngine::bufferingChanged);
+        engine.open(m_media.path("clip.ts"));
+        QVERIFY(engine.playing()); // at once
+        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1.0, 10000);
+        QVERIFY(!buffering.isEmpty());
+        QVERIFY(!engine.buffering());
+        engine.toggle();
+        QTRY_VERIFY(!engine.playing());
+        engine.play();
+        QTRY_VERIFY(engine.playing());
+        engine.release();
+        QVERIFY(engine.released());
+        engine.open(m_media.path("clip.ts")); // ignored after release
+        QVERIFY(engine.queue().size() == 1);
+    }
+
+    void durationAndSeekSteps()
+    {
+        MpvEngine engine;
+        engine.open(m_media.path("long.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(engine.durationSeconds()), test::Media::kLongSeconds, 10000);
+        engine.toggle(); // paused, so the position stays where the steps put it
+        QTRY_VERIFY(!engine.playing());
+        engine.seek(20);
+        QVERIFY(positionNear(engine, 20));
+        PlayerRepository::seekPreview(engine);
+        QVERIFY(positionNear(engine, 0));
+        engine.seek(45);
+        QVERIFY(positionNear(engine, 45));
+        PlayerRepository::seekPreview(engine);
+        QVERIFY(positionNear(engine, 15));
+        engine.seek(test::Media::kLongSeconds - 10);
+        QVERIFY(positionNear(engine, test::Media::kLongSeconds - 10));
+        PlayerRepository::seekForward(engine);
+        QVERIFY(positionNear(engine, test::Media::kLongSeconds));
+    }
+
+    // Volume steps have no bounds of their own; the engine keeps to what libmpv accepts.
+    void volume()
+    {
+        MpvEngine engine;
+        engine.open(m_media.path("clip.ts"));
+        PlayerRepository::volumUp(engine);
+        QTRY_COMPARE(engine.volume(), 110.0);
+        engine.setVolume(250);
+        QTRY_COMPARE(engine.volume(), 200.0);
+        PlayerRepository::volumUp(engine);
+        QTest::qWait(100);
+        QCOMPARE(engine.volume(), 200.0);
+        engine.setVolume(-5);
+        QTRY_COMPARE(engine.volume(), 0.0);
+    }
+
+    void tracksAndChoosers()
+    {
+        test::TestEnv env;
+        MpvEngine engine;
+        engine.open(m_media.path("tracks.mkv"));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 5, 10000);
+        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no", "1/eng", "2/fre"}));
+
+        const auto subtitles = env.player->setSubtitle(engine);
+        QCOMPARE(subtitles.title, QString("Subtitle"));
+        QCOMPARE(ids(subtitles.choices), QStringList({"auto", "no", "1/eng"}));
+        QCOMPARE(subtitles.dialogHeight, 350);
+        QCOMPARE(subtitles.selected, 0); // "auto" until one is chosen
+        const auto audio = env.player->setAutioTrack(engine);
+        QCOMPARE(ids(audio.choices), QStringList({"auto", "no", "1/eng", "2/fre"}));
+
+        // A chosen subtitle track brings its lines to the view.
+        engine.setSubtitleTrack(subtitles.choices[2]);
+        QCOMPARE(env.player->setSubtitle(engine).selected, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleText(), QString("Hello subtitles"), 10000);
+
+        MpvEngine plain;
+        plain.open(m_media.path("plain.mkv"));
+        QTRY_COMPARE_WITH_TIMEOUT(plain.audioTracks().size(), 3, 10000);
+        const auto none = env.player->setSubtitle(plain);
+        QVERIFY(none.choices.isEmpty());
+        QCOMPARE(none.emptyText, QString("No Subtitles exists"));
+    }
+
+    void chooserSizes_data()
+    {
+        QTest::addColumn<int>("choices");
+        QTest::addColumn<int>("height");
+        QTest::newRow("three") << 3 << 350;
+        QTest::newRow("seven") << 7 << 550;
+        QTest::newRow("eight") << 8 << 600;
+        QTest::newRow("twenty") << 20 << 600;
+    }
+    void chooserSizes()
+    {
+        QFETCH(int, choices);
+        QFETCH(int, height);
+        QCOMPARE(PlayerRepository::chooserHeight(choices), height);
+    }
+
+    void errorsOfStreamsThatDoNotOpen_data()
+    {
+        QTest::addColumn<QString>("path"); // on the devserver; "" for a port that refuses
+        QTest::newRow("refused") << "";
+        QTest::newRow("404") << "/nothing/here.ts";
+    }
+    void errorsOfStreamsThatDoNotOpen()
+    {
+        QFETCH(QString, path);
+        test::DevServer server;
+        MpvEngine engine;
+        QSignalSpy errors(&engine, &MpvEngine::errorOccurred);
+        engine.open(path.isEmpty() ? QString("http://127.0.0.1:1/live.ts") : server.base() + path);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        QVERIFY(!errors[0][0].toString().isEmpty());
+    }
+
+    // The software view draws libmpv's real frame: red on the left, blue on the right.
+    void softwareViewShowsTheFrame()
+    {
+        QQuickView view;
+        view.engine()->addImportPath("qrc:/qt/qml");
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
+                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { objectName: 'video'; anchors.fill: parent; engine: e } }",
+                          QUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(view.contentItem());
+        view.resize(320, 180);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* engine = root->property("engine").value<MpvEngine*>();
+        auto* video = root->findChild<MpvSoftwareVideo*>("video");
+        QVERIFY(engine && video);
+        engine->open(m_media.path("clip.ts"));
+        auto isRed = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; };
+        auto isBlue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
+        QTRY_VERIFY_WITH_TIMEOUT(isRed(video->lastFrame().pixel(80, 90)), 10000);
+        const QImage frame = video->lastFrame();
+        QVERIFY(isBlue(frame.pixel(240, 90)));
+        QVERIFY(isRed(view.grabWindow().pixel(40, 40)));
+        engine->release(); // the view still holds its render context: nothing breaks
+        QTest::qWait(100);
+        delete root;
+    }
+};
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"
