@@ -30,6 +30,8 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
@@ -127,6 +129,9 @@ int main(int argc, char* argv[])
     args.addHelpOption();
     QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Deployment settings file."), QStringLiteral("FILE"));
     args.addOption(configOption);
+    QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play one stream (a URL or a file) without any playlist."),
+                                  QStringLiteral("URL"));
+    args.addOption(playOption);
     args.process(app);
 
     // The one registry and session of the program; what start-up builds is handed on from here.
@@ -141,6 +146,10 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     attachStores(&engine, &stores);
+    if (args.isSet(playOption)) {
+        const QUrl play = QUrl::fromUserInput(args.value(playOption), QDir::currentPath(), QUrl::AssumeLocalFile);
+        engine.setInitialProperties({{QStringLiteral("playUrl"), play.isLocalFile() ? play.toLocalFile() : play.toString()}});
+    }
     engine.setNetworkAccessManagerFactory(new CachedNetworkFactory);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },

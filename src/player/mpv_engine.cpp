@@ -17,7 +17,7 @@ Q_LOGGING_CATEGORY(lcEngine, "qiro.player")
 
 namespace {
 
-enum Observed : std::uint64_t { PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId };
+enum Observed : std::uint64_t { PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId };
 
 constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
 constexpr const char* kNetworkTimeoutSeconds = "5";
@@ -129,6 +129,7 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shar
     mpv_observe_property(h, CoreIdleId, mpv::coreIdle, MPV_FORMAT_FLAG);
     mpv_observe_property(h, TrackListId, mpv::trackList, MPV_FORMAT_NODE);
     mpv_observe_property(h, SubTextId, mpv::subText, MPV_FORMAT_STRING);
+    mpv_observe_property(h, CacheTimeId, mpv::demuxerCacheTime, MPV_FORMAT_DOUBLE);
     mpv_request_log_messages(h, mpv::logLevel);
 
     m_wakeup->engine = this;
@@ -375,6 +376,14 @@ void MpvEngine::handleEvent(const mpv_event& event)
             if (has)
                 readTracks(*static_cast<mpv_node*>(p->data));
             break;
+        case CacheTimeId: {
+            const double until = has ? *static_cast<double*>(p->data) : 0;
+            if (until != m_bufferedSeconds) {
+                m_bufferedSeconds = until;
+                emit bufferedChanged();
+            }
+            break;
+        }
         case SubTextId: {
             const QString text = has ? QString::fromUtf8(*static_cast<char**>(p->data)) : QString();
             if (text != m_subtitleText) {

@@ -25,6 +25,7 @@ class MpvEngine : public QObject, public PlayerEngine {
     Q_PROPERTY(bool buffering READ buffering NOTIFY bufferingChanged)
     Q_PROPERTY(double positionSeconds READ positionSeconds NOTIFY positionChanged)
     Q_PROPERTY(double durationSeconds READ durationSeconds NOTIFY durationChanged)
+    Q_PROPERTY(double bufferedSeconds READ bufferedSeconds NOTIFY bufferedChanged)
     Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(QStringList queue READ queue NOTIFY queueChanged)
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
@@ -40,6 +41,8 @@ public:
     bool buffering() const { return m_buffering; }
     double positionSeconds() const { return static_cast<double>(m_position.count()) / 1e6; }
     double durationSeconds() const { return static_cast<double>(m_duration.count()) / 1e6; }
+    // How far the stream is in the cache, in the stream's time (0 when nothing is).
+    double bufferedSeconds() const { return m_bufferedSeconds; }
     QStringList queue() const { return m_queue; }
     QString subtitleText() const { return m_subtitleText; }
     bool released() const { return !m_handle; }
@@ -82,6 +85,7 @@ signals:
     void bufferingChanged(bool buffering);
     void positionChanged();
     void durationChanged();
+    void bufferedChanged();
     void volumeChanged();
     void queueChanged();
     void tracksChanged();
@@ -115,6 +119,7 @@ private:
     bool m_coreIdle = true;
     std::chrono::microseconds m_position {0};
     std::chrono::microseconds m_duration {0};
+    double m_bufferedSeconds = 0;
     double m_volume = 100;
     QStringList m_queue;
     TrackList m_audioTracks {Track::automatic(), Track::off()};

@@ -40,6 +40,7 @@ inline constexpr const char* pausedForCache = "paused-for-cache";
 inline constexpr const char* coreIdle = "core-idle";
 inline constexpr const char* trackList = "track-list";
 inline constexpr const char* subText = "sub-text";
+inline constexpr const char* demuxerCacheTime = "demuxer-cache-time";
 
 // Commands.
 inline constexpr const char* loadfile = "loadfile";

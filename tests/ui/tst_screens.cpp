@@ -19,17 +19,12 @@
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
+#include "support/qml_plugins.h"
 
 using namespace qiro;
 

@@ -11,16 +11,11 @@
 #include "ui/controls/app_scope.h"
 
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 
-Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
-Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
+#include "support/qml_plugins.h"
 
 using namespace qiro;
 

@@ -4,18 +4,21 @@ import Qiro.Controls
 import Qiro.Splash
 import Qiro.Home
 import Qiro.App
+import Qiro.Shared
 
 // The one window: a stack of full-window screens, the splash screen first.
 ApplicationWindow {
     id: window
     visible: false
     color: "black"
+    // A stream to play at once, outside any playlist (--play); the service is then not asked.
+    property string playUrl
 
     StackView {
         id: stack
         objectName: "screenStack"
         anchors.fill: parent
-        initialItem: splash
+        initialItem: playUrl.length > 0 ? stream : splash
         // A line per screen that comes to the top, for scripts that drive the program (off unless
         // QT_LOGGING_RULES="qiro.screens.info=true").
         onBusyChanged: if (!busy && currentItem) console.info(screensLog, "screen shown:", currentItem.objectName)
@@ -34,6 +37,10 @@ ApplicationWindow {
     Component {
         id: home
         HomeScreen {}
+    }
+    Component {
+        id: stream
+        StreamScreen { url: window.playUrl }
     }
     AppController {
         // The start-up selection is done: the home screen replaces every screen.

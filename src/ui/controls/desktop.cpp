@@ -8,8 +8,14 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
+#include <QWindow>
 
 namespace qiro {
+
+namespace {
+// The largest size a window may have (Qt's own limit).
+constexpr int kUnlimited = (1 << 24) - 1;
+} // namespace
 
 DesktopActions::DesktopActions(UtilRepository* util, QObject* parent) : QObject(parent), m_util(util) { }
 
@@ -30,6 +36,27 @@ void DesktopActions::copyToClipboard(const QString& text, const QString& toastMe
 void DesktopActions::openUrl(const QString& url)
 {
     QDesktopServices::openUrl(QUrl(url));
+}
+
+void DesktopActions::setFullScreen(QWindow* window, bool fullScreen)
+{
+    if (!window)
+        return;
+    if (fullScreen) {
+        // The window keeps a fixed size otherwise; full screen needs it free.
+        window->setProperty("qiroFixedSize", window->minimumSize());
+        window->setMinimumSize(QSize(0, 0));
+        window->setMaximumSize(QSize(kUnlimited, kUnlimited));
+        window->showFullScreen();
+        return;
+    }
+    window->showNormal();
+    const QSize fixed = window->property("qiroFixedSize").toSize();
+    if (fixed.isValid() && !fixed.isEmpty()) {
+        window->setMinimumSize(fixed);
+        window->setMaximumSize(fixed);
+        window->resize(fixed);
+    }
 }
 
 } // namespace qiro

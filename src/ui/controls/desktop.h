@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
+
 class QQmlEngine;
 
 namespace qiro {
@@ -25,6 +27,8 @@ public:
     Q_INVOKABLE void copyToClipboard(const QString& text, const QString& toastMessage);
     // Opens an address in the system's web browser; a failure is ignored.
     Q_INVOKABLE static void openUrl(const QString& url);
+    // The system's full-screen mode of a window, and back to its fixed size.
+    Q_INVOKABLE static void setFullScreen(QWindow* window, bool fullScreen);
 
 private:
     QPointer<UtilRepository> m_util;

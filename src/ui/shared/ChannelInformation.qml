@@ -1,0 +1,51 @@
+import QtQuick
+import Qiro.Controls
+
+// The channel playing: its logo and name, and below them the programme on air and the next one.
+Column {
+    id: root
+    property string title
+    property string icon
+    // Up to two {live, time, title}.
+    property var programs: []
+    spacing: 5
+
+    component Programme: Row {
+        property var entry
+        spacing: 5
+        Rectangle {
+            visible: parent.entry.live
+            width: 40
+            height: 17
+            radius: 4
+            color: "red"
+            anchors.verticalCenter: parent.verticalCenter
+            Text { anchors.centerIn: parent; text: "Live"; color: "white"; font.family: AppFonts.family; font.pixelSize: 11 }
+        }
+        Text { width: 80; text: parent.entry.time; color: "white"; font.family: AppFonts.family; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: parent.entry.title; color: "white"; font.family: AppFonts.family; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
+    }
+
+    Row {
+        spacing: 10
+        NetworkImage {
+            width: 80
+            height: 45
+            source: root.icon
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            objectName: "channelTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            color: "white"
+            font: AppFonts.headlineMedium
+        }
+    }
+    Item {
+        width: parent.width
+        height: 24
+        Programme { objectName: "currentProgramme"; anchors.left: parent.left; visible: root.programs.length > 0; entry: root.programs.length > 0 ? root.programs[0] : ({}) }
+        Programme { objectName: "nextProgramme"; anchors.right: parent.right; visible: root.programs.length > 1; entry: root.programs.length > 1 ? root.programs[1] : ({}) }
+    }
+}

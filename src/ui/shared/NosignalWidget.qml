@@ -1,0 +1,8 @@
+import QtQuick
+import Qiro.Controls
+
+// The no-signal picture over the whole player.
+Image {
+    source: Theme.image("channel_no_signal.jpg")
+    fillMode: Image.Stretch
+}

@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Qiro.Controls
+import Qiro.Player
+import Qiro.Shared
+
+// The layer over the picture: the spinner or the no-signal picture by the engine's state, the
+// control panels while the mouse moves over the player (never in the small player), and the
+// player's keys. The owner sets `engine` and the item playing through `controller`.
+MouseArea {
+    id: root
+    property MpvEngine engine
+    // The video view it lies on (for full screen).
+    property var view
+    property alias controller: bar
+    // Whether the owner offers the episode strip.
+    property bool hasEpisodes: false
+    signal back()
+    signal skip(bool next)
+    signal showEpisodes()
+
+    readonly property var look: Times.playerTheme()
+    hoverEnabled: true
+    focus: true
+    onPositionChanged: bar.mouseMoved()
+    onExited: bar.mouseLeft()
+    Keys.onPressed: (event) => { if (bar.keyPressed(event.key)) event.accepted = true }
+    Component.onCompleted: forceActiveFocus()
+
+    PlayerBarController {
+        id: bar
+        engine: root.engine
+        small: Window.window ? root.width < Window.window.width / 2 : false
+        onBackRequested: root.back()
+        onSkipRequested: (next) => root.skip(next)
+    }
+
+    // The status layer, always there.
+    LoadingWidget {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        size: 80
+        visible: bar.status === PlayerBarController.Buffering
+    }
+    NosignalWidget {
+        objectName: "noSignal"
+        anchors.fill: parent
+        visible: bar.status === PlayerBarController.Error
+    }
+
+    component BarButton: AbstractButton {
+        property string glyph
+        property real size: 40
+        implicitWidth: size + 8
+        implicitHeight: size + 8
+        focusPolicy: Qt.NoFocus
+        contentItem: Icon { glyph: parent.glyph; font.pixelSize: parent.size * 0.7; color: root.look.iconColor }
+        background: null
+    }
+
+    Item {
+        id: panels
+        objectName: "panels"
+        anchors.fill: parent
+        visible: bar.panelsShown
+
+        Rectangle {
+            id: top
+            width: parent.width
+            height: 60
+            color: Qt.rgba(0, 0, 0, 0.54)
+            Item {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.topMargin: 10
+                anchors.rightMargin: 20
+                BackBtn {
+                    visible: !(root.view && root.view.fullScreen)
+                    anchors.verticalCenter: parent.verticalCenter
+                    onTap: root.back()
+                }
+                AbstractButton {
+                    objectName: "leaveFullScreen"
+                    visible: root.view && root.view.fullScreen
+                    anchors.verticalCenter: parent.verticalCenter
+                    implicitWidth: 45
+                    implicitHeight: 40
+                    contentItem: Image { source: Theme.image("back_icon.png"); fillMode: Image.PreserveAspectFit; sourceSize.width: 25 }
+                    background: null
+                    leftPadding: 10
+                    rightPadding: 10
+                    onClicked: root.view.toggleFullScreen()
+                }
+                Text {
+                    objectName: "playerTitle"
+                    anchors.centerIn: parent
+                    width: parent.width - 300
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: bar.title
+                    color: "white"
+                    font: AppFonts.titleLarge
+                }
+                TimeCounter { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+
+        Column {
+            objectName: "volume"
+            width: 100
+            anchors.right: parent.right
+            anchors.rightMargin: 30
+            anchors.bottom: bottom.top
+            anchors.bottomMargin: 20
+            spacing: 4
+            BarButton { anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; onClicked: bar.volumeUpButton() }
+            Slider {
+                id: volumeSlider
+                anchors.horizontalCenter: parent.horizontalCenter
+                orientation: Qt.Vertical
+                height: Math.max(60, Math.min(160, top.parent.height - top.height - bottom.height - 150))
+                from: 0
+                to: 1
+                value: root.engine ? root.engine.volume / MpvEngine.kMaxVolume : 0
+                onMoved: bar.setVolumeFraction(value)
+                background: Rectangle {
+                    x: volumeSlider.leftPadding + volumeSlider.availableWidth / 2 - width / 2
+                    y: volumeSlider.topPadding
+                    width: 4
+                    height: volumeSlider.availableHeight
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.24)
+                    Rectangle {
+                        width: parent.width
+                        height: parent.height * volumeSlider.position
+                        anchors.bottom: parent.bottom
+                        radius: 2
+                        color: Colors.blueAccent
+                    }
+                }
+            }
+            BarButton { anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf027"; onClicked: bar.volumeDownButton() }
+        }
+
+        Rectangle {
+            id: bottom
+            objectName: "bottomPanel"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: content.implicitHeight + 15 + 5
+            color: Qt.rgba(0, 0, 0, 0.54)
+            Column {
+                id: content
+                x: 15
+                y: 15
+                width: parent.width - 30
+                spacing: 4
+
+                ChannelInformation {
+                    width: parent.width
+                    visible: bar.isChannel
+                    title: bar.channelTitle
+                    icon: bar.channelIcon
+                    programs: bar.programs
+                }
+                SeekBar {
+                    width: parent.width
+                    height: 20
+                    engine: root.engine
+                    onSeekTo: (fraction) => bar.seekToFraction(fraction)
+                }
+                PlayerIndicator {
+                    x: 20
+                    width: parent.width - 40
+                    engine: root.engine
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: (content.width - 5 * 48) / 6
+                    BarButton { objectName: "skipPrevious"; glyph: "\uf048"; onClicked: bar.skip(false) }
+                    BarButton { objectName: "rewind"; glyph: "\uf04a"; onClicked: bar.seekPreview() }
+                    BarButton { objectName: "playPause"; glyph: root.engine && root.engine.playing ? "\uf04c" : "\uf04b"; onClicked: bar.toggle() }
+                    BarButton { objectName: "forward"; glyph: "\uf04e"; onClicked: bar.seekForward() }
+                    BarButton { objectName: "skipNext"; glyph: "\uf051"; onClicked: bar.skip(true) }
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 150
+                    BarButton { objectName: "audioTracks"; glyph: "\uf001"; onClicked: chooser.openFor(false) }
+                    BarButton { objectName: "subtitles"; glyph: "\uf20a"; onClicked: chooser.openFor(true) }
+                    BarButton {
+                        objectName: "fullScreen"
+                        glyph: root.view && root.view.fullScreen ? "\uf066" : "\uf065"
+                        onClicked: if (root.view) root.view.toggleFullScreen()
+                    }
+                }
+                BarButton {
+                    objectName: "showEpisodes"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: bar.isEpisode
+                    glyph: "\uf078"
+                    onClicked: if (root.hasEpisodes) root.showEpisodes()
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: chooser
+        objectName: "trackChooser"
+        property bool subtitles: true
+        property var choice: ({})
+        contentLeft: 5
+        contentTop: 0
+        contentRight: 5
+        contentBottom: 15
+        function openFor(forSubtitles) {
+            const c = forSubtitles ? bar.subtitleChooser() : bar.audioChooser()
+            if (!c.labels)
+                return // nothing to choose: the toast says so
+            subtitles = forSubtitles
+            choice = c
+            title = c.title
+            width = c.width
+            height = c.height
+            open()
+        }
+        content: Component {
+            SetSubtitleWidget {
+                labels: chooser.choice.labels
+                selected: chooser.choice.selected
+                onConfirmed: (position) => {
+                    chooser.close()
+                    if (position < 0)
+                        return
+                    if (chooser.subtitles)
+                        bar.chooseSubtitle(position)
+                    else
+                        bar.chooseAudio(position)
+                }
+                onCancelled: chooser.close()
+            }
+        }
+        onClosed: root.forceActiveFocus()
+    }
+}

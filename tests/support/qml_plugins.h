@@ -1,0 +1,13 @@
+#pragma once
+
+// Every QML module of the program, for tests that build its screens.
+
+#include <QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
