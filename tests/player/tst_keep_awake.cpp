@@ -51,7 +51,6 @@ public:
 
     bool offer(const QString& service, const QString& path, QObject* object)
     {
-        object->setParent(this);
         m_services << service;
         return bus.registerObject(path, object, QDBusConnection::ExportScriptableSlots) && bus.registerService(service);
     }
@@ -87,7 +86,8 @@ class Steps : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.qiro.test.Steps")
 public:
     explicit Steps(FakeDesktop* desktop)
-        : m_desktop(desktop)
+        : QObject(desktop)
+        , m_desktop(desktop)
     { }
 public slots:
     Q_SCRIPTABLE void Mark(const QString& step) { m_desktop->log << step; }
@@ -101,7 +101,8 @@ class ScreenSaver : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
     explicit ScreenSaver(FakeDesktop* desktop)
-        : m_desktop(desktop)
+        : QObject(desktop)
+        , m_desktop(desktop)
     { }
 public slots:
     Q_SCRIPTABLE uint Inhibit(const QString& application, const QString& reason, const QDBusMessage& call)
@@ -150,7 +151,8 @@ class Portal : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
 public:
     explicit Portal(FakeDesktop* desktop)
-        : m_desktop(desktop)
+        : QObject(desktop)
+        , m_desktop(desktop)
     { }
 public slots:
     Q_SCRIPTABLE QDBusObjectPath Inhibit(const QString& window, uint flags, const QVariantMap& options, const QDBusMessage& call)
