@@ -1,5 +1,6 @@
 #include "mpv_engine.h"
 
+#include "core/net/http_client.h"
 #include "player/mpv_names.h"
 
 #include <mpv/client.h>
@@ -17,7 +18,9 @@ Q_LOGGING_CATEGORY(lcEngine, "qiro.player")
 
 namespace {
 
-enum Observed : std::uint64_t { PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId };
+// Property notices, and the replies of the volume requests (the volume shown is the one asked for
+// until libmpv has answered every request).
+enum Observed : std::uint64_t { VolumeRequestId = 100, PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId };
 
 constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
 constexpr const char* kNetworkTimeoutSeconds = "5";
@@ -193,6 +196,12 @@ void MpvEngine::play()
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
 }
 
+void MpvEngine::pause()
+{
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::yes);
+}
+
 void MpvEngine::toggle()
 {
     if (m_handle)
@@ -213,7 +222,15 @@ void MpvEngine::setVolume(double volume)
     if (!m_handle)
         return;
     double v = std::clamp(volume, 0.0, kMaxVolume);
-    mpv_set_property_async(m_handle.get(), 0, mpv::volume, MPV_FORMAT_DOUBLE, &v);
+    if (mpv_set_property_async(m_handle.get(), VolumeRequestId, mpv::volume, MPV_FORMAT_DOUBLE, &v) < 0)
+        return;
+    // Steps asked for in quick succession (a held key) build on the last request, not on the
+    // last volume libmpv reported.
+    ++m_volumeRequests;
+    if (v != m_volume) {
+        m_volume = v;
+        emit volumeChanged();
+    }
 }
 
 void MpvEngine::setAudioTrack(const Track& track)
@@ -308,6 +325,10 @@ void MpvEngine::readTracks(const mpv_node& list)
 void MpvEngine::handleEvent(const mpv_event& event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata == VolumeRequestId && m_volumeRequests > 0)
+            --m_volumeRequests;
+        break;
     case MPV_EVENT_START_FILE:
         m_fileLoaded = false;
         setBuffering(true);
@@ -323,8 +344,12 @@ void MpvEngine::handleEvent(const mpv_event& event)
         const bool module = std::any_of(std::begin(mpv::errorModules), std::end(mpv::errorModules),
                                         [log](const char* m) { return std::strcmp(log->prefix, m) == 0; });
         const bool tcp = std::strcmp(log->prefix, mpv::ffmpegModule) == 0 && std::strncmp(log->text, mpv::tcpPrefix, std::strlen(mpv::tcpPrefix)) == 0;
-        if (module || tcp)
-            emit errorOccurred(QString::fromUtf8(log->text).trimmed());
+        if (module || tcp) {
+            // libmpv's texts quote whole addresses, Xtream credentials included.
+            const QString text = HttpClient::redacted(QString::fromUtf8(log->text).trimmed());
+            qCWarning(lcEngine).noquote() << "[" + QString::fromUtf8(log->prefix) + "]" << text;
+            emit errorOccurred(text);
+        }
         break;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {
@@ -359,7 +384,7 @@ void MpvEngine::handleEvent(const mpv_event& event)
             break;
         }
         case VolumeId:
-            if (has && *static_cast<double*>(p->data) != m_volume) {
+            if (has && m_volumeRequests == 0 && *static_cast<double*>(p->data) != m_volume) {
                 m_volume = *static_cast<double*>(p->data);
                 emit volumeChanged();
             }

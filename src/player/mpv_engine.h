@@ -30,6 +30,7 @@ class MpvEngine : public QObject, public PlayerEngine {
     Q_PROPERTY(QStringList queue READ queue NOTIFY queueChanged)
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
     Q_PROPERTY(bool released READ released NOTIFY releasedChanged)
+    Q_PROPERTY(double maxVolume READ maxVolume CONSTANT)
 public:
     // The scale of the volume: 0 to this.
     static constexpr double kMaxVolume = 200;
@@ -46,6 +47,7 @@ public:
     QStringList queue() const { return m_queue; }
     QString subtitleText() const { return m_subtitleText; }
     bool released() const { return !m_handle; }
+    static double maxVolume() { return kMaxVolume; }
 
     // PlayerEngine
     std::chrono::microseconds position() const override { return m_position; }
@@ -62,6 +64,7 @@ public:
     // Stops what plays, makes `url` the queue, loads it and plays it.
     Q_INVOKABLE void open(const QString& url);
     Q_INVOKABLE void play();
+    Q_INVOKABLE void pause();
     Q_INVOKABLE void toggle();
     Q_INVOKABLE void seek(double seconds) { seekTo(std::chrono::microseconds(static_cast<qint64>(seconds * 1e6))); }
     void setAudioTrack(const Track& track);
@@ -121,6 +124,7 @@ private:
     std::chrono::microseconds m_duration {0};
     double m_bufferedSeconds = 0;
     double m_volume = 100;
+    int m_volumeRequests = 0;
     QStringList m_queue;
     TrackList m_audioTracks {Track::automatic(), Track::off()};
     TrackList m_subtitleTracks {Track::automatic(), Track::off()};

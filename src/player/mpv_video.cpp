@@ -120,8 +120,6 @@ void FrameNotifier::onUpdate(void* self)
 
 MpvGlVideo::MpvGlVideo(QQuickItem* parent) : QQuickFramebufferObject(parent), m_notifier(std::make_shared<FrameNotifier>(this))
 {
-    // libmpv draws the picture the other way up than Qt's framebuffer objects expect.
-    setMirrorVertically(true);
 }
 
 MpvGlVideo::~MpvGlVideo()

@@ -15,9 +15,10 @@ namespace qiro::test {
 
 class QmlWindow {
 public:
-    QmlWindow(AppStores* stores, const QString& file)
+    QmlWindow(AppStores* stores, const QString& file, const QVariantMap& properties = {})
     {
         attachStores(&engine, stores);
+        engine.setInitialProperties(properties);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.load(file.startsWith(QLatin1String("qrc:")) ? QUrl(file) : QUrl::fromLocalFile(QStringLiteral(QIRO_SOURCE_DIR "/tests/ui/qml/") + file));
         if (engine.rootObjects().size() == 1)

@@ -14,7 +14,7 @@ Column {
         property var entry
         spacing: 5
         Rectangle {
-            visible: parent.entry.live
+            visible: !!parent.entry.live
             width: 40
             height: 17
             radius: 4
@@ -22,8 +22,8 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             Text { anchors.centerIn: parent; text: "Live"; color: "white"; font.family: AppFonts.family; font.pixelSize: 11 }
         }
-        Text { width: 80; text: parent.entry.time; color: "white"; font.family: AppFonts.family; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
-        Text { text: parent.entry.title; color: "white"; font.family: AppFonts.family; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
+        Text { width: 80; text: parent.entry.time ?? ""; color: "white"; font.family: AppFonts.family; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: parent.entry.title ?? ""; color: "white"; font.family: AppFonts.family; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
     }
 
     Row {

@@ -106,23 +106,24 @@ MouseArea {
             }
         }
 
-        Column {
+        Item {
             objectName: "volume"
             width: 100
+            height: Math.min(260, bottom.y - top.height - 40)
             anchors.right: parent.right
             anchors.rightMargin: 30
             anchors.bottom: bottom.top
             anchors.bottomMargin: 20
-            spacing: 4
-            BarButton { anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; onClicked: bar.volumeUpButton() }
+            BarButton { id: volumeUp; anchors.top: parent.top; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; onClicked: bar.volumeUpButton() }
             Slider {
                 id: volumeSlider
                 anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: volumeUp.bottom
+                anchors.bottom: volumeDown.top
                 orientation: Qt.Vertical
-                height: Math.max(60, Math.min(160, top.parent.height - top.height - bottom.height - 150))
                 from: 0
                 to: 1
-                value: root.engine ? root.engine.volume / MpvEngine.kMaxVolume : 0
+                value: root.engine ? root.engine.volume / root.engine.maxVolume : 0
                 onMoved: bar.setVolumeFraction(value)
                 background: Rectangle {
                     x: volumeSlider.leftPadding + volumeSlider.availableWidth / 2 - width / 2
@@ -139,8 +140,16 @@ MouseArea {
                         color: Colors.blueAccent
                     }
                 }
+                handle: Rectangle {
+                    x: volumeSlider.leftPadding + volumeSlider.availableWidth / 2 - width / 2
+                    y: volumeSlider.topPadding + volumeSlider.visualPosition * (volumeSlider.availableHeight - height)
+                    width: 14
+                    height: 14
+                    radius: 7
+                    color: Colors.blueAccent
+                }
             }
-            BarButton { anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf027"; onClicked: bar.volumeDownButton() }
+            BarButton { id: volumeDown; anchors.bottom: parent.bottom; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf027"; onClicked: bar.volumeDownButton() }
         }
 
         Rectangle {
@@ -228,8 +237,8 @@ MouseArea {
         }
         content: Component {
             SetSubtitleWidget {
-                labels: chooser.choice.labels
-                selected: chooser.choice.selected
+                labels: chooser.choice.labels ?? []
+                selected: chooser.choice.selected ?? -1
                 onConfirmed: (position) => {
                     chooser.close()
                     if (position < 0)

@@ -1,6 +1,7 @@
 import QtQuick
 import Qiro.Controls
 import Qiro.Player
+import Qiro.Shared
 
 // The seek bar: the played part and the buffered part over the duration; a click or a drag seeks
 // to that fraction when the button is released. The look is the player theme's.

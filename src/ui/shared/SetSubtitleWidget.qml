@@ -10,12 +10,21 @@ Item {
     signal confirmed(int position)
     signal cancelled()
 
+    // The rows and buttons are white, as everywhere else: on the dialog's white panel they need a
+    // dark ground to be read at all.
+    Rectangle {
+        anchors.fill: parent
+        color: Colors.darkGrey
+        radius: 4
+    }
+
     ListView {
         id: list
         objectName: "choices"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
+        anchors.margins: 5
         anchors.bottom: buttons.top
         anchors.bottomMargin: 20
         clip: true
@@ -43,6 +52,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 5
         anchors.bottom: parent.bottom
+        anchors.bottomMargin: 5
         spacing: 15
         NormalBtn {
             objectName: "chooserOk"

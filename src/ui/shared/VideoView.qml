@@ -16,6 +16,19 @@ Item {
     readonly property bool fullScreen: stage.parent !== root
     default property alias controls: overlay.data
 
+    // The display stays awake while the view is shown and its engine plays.
+    readonly property bool keepsAwake: visible && !!engine && engine.playing
+    onKeepsAwakeChanged: DisplayAwake.hold(root, keepsAwake)
+    Component.onCompleted: DisplayAwake.hold(root, keepsAwake)
+    // A program put aside by the platform pauses what plays (and does not resume by itself).
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (root.engine && root.engine.playing && (Qt.application.state === Qt.ApplicationSuspended || Qt.application.state === Qt.ApplicationHidden))
+                root.engine.pause()
+        }
+    }
+
     function toggleFullScreen() {
         const window = Window.window
         if (!window)

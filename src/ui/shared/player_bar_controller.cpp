@@ -73,7 +73,16 @@ void PlayerBarController::setEngine(MpvEngine* engine)
             if (playing)
                 setStatus(Playing);
         });
-        connect(m_engine, &MpvEngine::errorOccurred, this, [this] { setStatus(Error); });
+        connect(m_engine, &MpvEngine::errorOccurred, this, [this] {
+            setStatus(Error);
+            m_errorAt = m_engine->position();
+        });
+        // libmpv logs errors it recovers from (a hardware decoder that cannot be opened, before it
+        // decodes in software): a stream that goes on playing takes the no-signal picture away.
+        connect(m_engine, &MpvEngine::positionChanged, this, [this] {
+            if (m_status == Error && m_engine->position() - m_errorAt >= kRecovered)
+                setStatus(Playing);
+        });
     }
     emit engineChanged();
 }

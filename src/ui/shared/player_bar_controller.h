@@ -61,6 +61,9 @@ public:
     enum Status { None, Buffering, Playing, Error };
     Q_ENUM(Status)
 
+    // How far a stream must play on after an error to count as playing again.
+    static constexpr std::chrono::seconds kRecovered {1};
+
     explicit PlayerBarController(QObject* parent = nullptr);
     PlayerBarController(AppStores* stores, QObject* parent);
 
@@ -134,6 +137,7 @@ private:
     QPointer<MpvEngine> m_engine;
     ControlsVisibility m_visibility;
     Status m_status = None;
+    std::chrono::microseconds m_errorAt {0};
     bool m_small = false;
     bool m_recorded = false;
     ContentsType m_kind = ContentsType::none;
