@@ -176,13 +176,21 @@ void MpvEngine::release()
     emit releasedChanged();
 }
 
+void MpvEngine::load(const QString& url)
+{
+    const QByteArray u = url.toUtf8();
+    const char* load[] = {mpv::loadfile, u.constData(), "replace", nullptr};
+    mpv_command_async(m_handle.get(), 0, load);
+}
+
 void MpvEngine::open(const QString& url)
 {
     if (!m_handle)
         return;
-    const QByteArray u = url.toUtf8();
-    const char* load[] = {mpv::loadfile, u.constData(), "replace", nullptr};
-    mpv_command_async(m_handle.get(), 0, load);
+    if (m_videoExpected && !m_videoAttached)
+        m_pendingUrl = url;
+    else
+        load(url);
     m_awaitingUnpause = true;
     mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
     m_queue = QStringList {url};
@@ -251,14 +259,31 @@ void MpvEngine::setSubtitleTrack(const Track& track)
     emit currentTracksChanged();
 }
 
+void MpvEngine::expectVideo()
+{
+    if (!m_handle || m_videoAttached || m_videoExpected)
+        return;
+    m_videoExpected = true;
+    m_videoWait.setSingleShot(true);
+    connect(&m_videoWait, &QTimer::timeout, this, [this] {
+        // No view drew in time (no OpenGL, a hidden view): the stream plays without waiting more.
+        if (m_handle && !m_pendingUrl.isEmpty())
+            load(std::exchange(m_pendingUrl, QString()));
+    });
+    m_videoWait.start(kVideoWait);
+}
+
 void MpvEngine::videoAttached()
 {
     if (!m_handle || m_videoAttached)
         return;
     m_videoAttached = true;
+    m_videoWait.stop();
     setOption(mpv::vo, mpv::voLibmpv);
     setOption(mpv::hwdec, mpv::automatic);
     setOption(mpv::vid, mpv::automatic);
+    if (!m_pendingUrl.isEmpty())
+        load(std::exchange(m_pendingUrl, QString()));
 }
 
 void MpvEngine::setPlaying(bool playing)

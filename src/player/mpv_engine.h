@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -76,7 +77,12 @@ public:
     // For the video views: the instance (shared, so that it outlives their render contexts), and
     // the notice that a view's render context exists (the video output is set up once).
     std::shared_ptr<mpv_handle> handle() const { return m_handle; }
+    // A view shows this engine from now on: streams opened before its render context exists wait
+    // for it (switching the video on after a stream has loaded breaks some streams, HLS among them),
+    // but not longer than kVideoWait.
+    void expectVideo();
     void videoAttached();
+    static constexpr std::chrono::seconds kVideoWait {3};
 
     // True when this build's libmpv could not be created (the engine then does nothing).
     bool failed() const { return m_failed; }
@@ -106,12 +112,16 @@ private:
     void setBuffering(bool buffering);
     void updateBuffering();
     void readTracks(const mpv_node& list);
+    void load(const QString& url);
 
     std::shared_ptr<mpv_handle> m_handle;
     std::shared_ptr<Wakeup> m_wakeup;
     Overrides m_overrides;
     bool m_failed = false;
     bool m_videoAttached = false;
+    bool m_videoExpected = false;
+    QString m_pendingUrl;
+    QTimer m_videoWait;
 
     bool m_playing = false;
     bool m_buffering = false;

@@ -65,11 +65,14 @@ public:
             gl->glClear(GL_COLOR_BUFFER_BIT);
             return;
         }
+        const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
         QOpenGLFramebufferObject* fbo = framebufferObject();
         mpv_opengl_fbo target {static_cast<int>(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flip = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target}, {MPV_RENDER_PARAM_FLIP_Y, &flip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
         mpv_render_context_render(m_context, params);
+        if (newFrame)
+            m_notifier->frameShown();
     }
 
 private:
@@ -110,6 +113,13 @@ void FrameNotifier::detach()
     m_item = nullptr;
 }
 
+void FrameNotifier::frameShown()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_item)
+        QMetaObject::invokeMethod(m_item, "frameShown", Qt::QueuedConnection);
+}
+
 void FrameNotifier::onUpdate(void* self)
 {
     auto* n = static_cast<FrameNotifier*>(self);
@@ -132,6 +142,8 @@ void MpvGlVideo::setEngine(MpvEngine* engine)
     if (m_engine == engine)
         return;
     m_engine = engine;
+    if (m_engine)
+        m_engine->expectVideo();
     emit engineChanged();
     update();
 }
@@ -158,6 +170,8 @@ void MpvSoftwareVideo::setEngine(MpvEngine* engine)
     if (m_engine == engine)
         return;
     m_engine = engine;
+    if (m_engine)
+        m_engine->expectVideo();
     freeContext();
     emit engineChanged();
     update();
@@ -204,6 +218,7 @@ void MpvSoftwareVideo::paint(QPainter* painter)
         // The image only reads the buffer; libmpv writes into the buffer itself.
         m_image = QImage(m_buffer.get(), size.width(), size.height(), stride, QImage::Format_RGB32);
     }
+    const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
     int dims[2] = {m_image.width(), m_image.height()};
     const char* format = "bgr0"; // Format_RGB32 ignores the fourth byte
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, dims},
@@ -213,6 +228,8 @@ void MpvSoftwareVideo::paint(QPainter* painter)
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(m_context, params);
     painter->drawImage(boundingRect(), m_image);
+    if (newFrame)
+        emit frameShown();
 }
 
 } // namespace qiro

@@ -22,6 +22,8 @@ class FrameNotifier {
 public:
     explicit FrameNotifier(QQuickItem* item) : m_item(item) { }
     void detach();
+    // Queues the view's frameShown signal.
+    void frameShown();
     static void onUpdate(void* self);
 
 private:
@@ -48,6 +50,8 @@ public:
 
 signals:
     void engineChanged();
+    // A new frame of the stream was drawn (benchmarks time the first one).
+    void frameShown();
 
 private:
     QPointer<MpvEngine> m_engine;
@@ -73,6 +77,7 @@ public:
 
 signals:
     void engineChanged();
+    void frameShown();
 
 private:
     void freeContext();

@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include <cstring>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -113,6 +115,10 @@ void json(httplib::Response& res, const Json& value, int status = 200)
 
 } // namespace
 
+namespace {
+constexpr std::size_t kWorkers = 64;
+} // namespace
+
 Server::Server(Options options) : m_options(std::move(options)) { }
 
 std::string Server::baseUrl() const
@@ -123,6 +129,9 @@ std::string Server::baseUrl() const
 int Server::run()
 {
     m_server.set_keep_alive_max_count(100);
+    // Players keep their connections open (and a player that is let go of closes them a moment
+    // later): enough workers that a new player never waits for an old one's connection to end.
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     m_server.Get(".*", handler);
     m_server.Post(".*", handler);
@@ -286,6 +295,8 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     } else if (req.path == "/get.php" || req.path == "/m3u/playlist.m3u") {
         std::lock_guard lock(m_mutex);
         send(res, m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
+    } else if (req.path.rfind("/files/", 0) == 0) {
+        handleFile(req, res);
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
         handleMedia(req, res);
     } else {
@@ -389,6 +400,24 @@ void Server::handleXtream(const httplib::Request& req, httplib::Response& res, c
         json(res, c.guide(intParam("stream_id"), nowSeconds()));
     else
         json(res, Json::array());
+}
+
+void Server::handleFile(const httplib::Request& req, httplib::Response& res)
+{
+    // /files/<path>: a file of the media folder as it lies (HLS playlists and their segments).
+    const std::string rel = req.path.substr(std::string("/files/").size());
+    if (m_options.mediaDir.empty() || rel.empty() || rel.find("..") != std::string::npos) {
+        res.status = 404;
+        return;
+    }
+    auto body = readFile(m_options.mediaDir + "/" + rel);
+    if (!body) {
+        res.status = 404;
+        return;
+    }
+    auto endsWith = [&rel](const char* e) { return rel.size() >= std::strlen(e) && rel.compare(rel.size() - std::strlen(e), std::string::npos, e) == 0; };
+    send(res, std::move(*body),
+         endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : endsWith(".ts") ? "video/mp2t" : endsWith(".mkv") ? "video/x-matroska" : "video/mp4");
 }
 
 void Server::handleMedia(const httplib::Request& req, httplib::Response& res)

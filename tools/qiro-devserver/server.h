@@ -51,6 +51,7 @@ private:
     bool handleControl(const httplib::Request& req, httplib::Response& res);
     void handleXtream(const httplib::Request& req, httplib::Response& res, const std::string& action);
     void handleMedia(const httplib::Request& req, httplib::Response& res);
+    void handleFile(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> takeFault(const std::string& path, const std::string& action);
     std::optional<Canned> takeCanned(const std::string& path, const std::string& action);
     std::string baseUrl() const;

@@ -1,0 +1,130 @@
+// Playback: the time from opening a stream to its first frame on screen (a TS clip, an MP4 and an
+// HLS stream from the devserver on 127.0.0.1), and the CPU share of playing a 720p clip for 10 s.
+// Usage: playback_bench gl|sw  (gl under an X server such as Xvfb; sw on the offscreen platform).
+
+#include "bench_util.h"
+
+#include "player/mpv_engine.h"
+#include "player/mpv_video.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
+
+using namespace qiro;
+using namespace qiro::bench;
+
+namespace {
+
+constexpr int kRuns = 10;
+constexpr int kPlaySeconds = 10;
+
+bool ffmpeg(const QStringList& args)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList {"-loglevel", "error", "-y"} + args);
+    return p.waitForFinished(600000) && p.exitCode() == 0;
+}
+
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool gl = argc > 1 && QByteArray(argv[1]) == "gl";
+    if (!gl)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QIRO_MPV_OPTIONS"))
+        qputenv("QIRO_MPV_OPTIONS", "ao=null");
+    QQuickWindow::setGraphicsApi(gl ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+
+    QTemporaryDir media;
+    const QStringList clip = {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=30", "-f", "lavfi", "-i",
+                              "sine=frequency=440:duration=30", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-c:a", "aac"};
+    QDir(media.path()).mkpath("hls");
+    if (!ffmpeg(clip + QStringList {media.filePath("clip.ts")}) || !ffmpeg(clip + QStringList {media.filePath("clip.mp4")})
+        || !ffmpeg(clip + QStringList {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", media.filePath("hls/index.m3u8")})) {
+        std::fprintf(stderr, "ffmpeg could not make the clips\n");
+        return 1;
+    }
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + "/qiro-devserver", {"--port", "0", "--media-dir", media.path()});
+    if (!server.waitForReadyRead(60000)) {
+        std::fprintf(stderr, "qiro-devserver did not start\n");
+        return 1;
+    }
+    const QString base = QString::fromUtf8(server.readAllStandardOutput()).section("listening on ", 1).trimmed();
+
+    QQuickView view;
+    view.resize(1280, 720);
+    view.show();
+    QTest::qWaitForWindowExposed(&view);
+    QQmlComponent component(view.engine());
+    component.setData(gl ? "import QtQuick\nimport Qiro.Player\nMpvGlVideo { width: 1280; height: 720 }"
+                         : "import QtQuick\nimport Qiro.Player\nMpvSoftwareVideo { width: 1280; height: 720 }",
+                      QUrl());
+    auto* video = qobject_cast<QQuickItem*>(component.create());
+    if (!video) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    video->setParentItem(view.contentItem());
+    std::printf("path: %s\n", gl ? "OpenGL" : "software");
+
+    for (const auto& [name, path] : {std::pair {"TS", "/files/clip.ts"}, std::pair {"MP4", "/files/clip.mp4"}, std::pair {"HLS", "/files/hls/index.m3u8"}}) {
+        std::vector<double> times;
+        const int runs = qEnvironmentVariableIsSet("QIRO_BENCH_RUNS") ? qEnvironmentVariableIntValue("QIRO_BENCH_RUNS") : kRuns;
+        for (int i = 0; i < runs; ++i) {
+            MpvEngine engine;
+            video->setProperty("engine", QVariant::fromValue(&engine));
+            bool shown = false;
+            const auto c = gl ? QObject::connect(static_cast<MpvGlVideo*>(video), &MpvGlVideo::frameShown, [&] { shown = true; })
+                              : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
+            const double start = nowMs();
+            engine.open(base + path);
+            QTest::qWaitFor([&] { return shown; }, 20000);
+            times.push_back(nowMs() - start);
+            if (qEnvironmentVariableIsSet("QIRO_BENCH_VERBOSE"))
+                std::printf("  %s run %d: %.0f ms, position %.1f s\n", name, i, times.back(), engine.positionSeconds());
+            QObject::disconnect(c);
+            video->setProperty("engine", QVariant());
+        }
+        std::printf("open to first frame, %s: median %.0f ms (%d runs)\n", name, median(times), runs);
+    }
+    if (qEnvironmentVariableIsSet("QIRO_BENCH_RUNS"))
+        return 0;
+
+    MpvEngine engine;
+    video->setProperty("engine", QVariant::fromValue(&engine));
+    engine.open(base + "/files/clip.mp4");
+    QTest::qWaitFor([&] { return engine.positionSeconds() > 1; }, 20000);
+    const double cpu0 = cpuSeconds();
+    const double t0 = nowMs();
+    QTest::qWait(kPlaySeconds * 1000);
+    const double share = (cpuSeconds() - cpu0) / ((nowMs() - t0) / 1000.0);
+    std::printf("CPU while playing 720p for %d s: %.0f%% of one core\n", kPlaySeconds, share * 100);
+    video->setProperty("engine", QVariant());
+    server.kill();
+    server.waitForFinished();
+    return 0;
+}
