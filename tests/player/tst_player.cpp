@@ -97,6 +97,48 @@ private slots:
         QVERIFY(positionNear(engine, test::Media::kLongSeconds));
     }
 
+    // The seek steps' arithmetic, on an engine that records what it is asked (the real engine's
+    // part is covered above).
+    void seekStepTargets_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("target"); // -1: no seek at all
+        QTest::newRow("back from 0:20") << 20 << 100 << false << 0;
+        QTest::newRow("back from 0:45") << 45 << 100 << false << 15;
+        QTest::newRow("back from 0:30") << 30 << 100 << false << 0;
+        QTest::newRow("forward within") << 10 << 100 << true << 40;
+        QTest::newRow("forward 10 s before the end") << 90 << 100 << true << 100;
+        QTest::newRow("forward without a duration (live)") << 90 << 0 << true << -1;
+    }
+    void seekStepTargets()
+    {
+        QFETCH(int, position);
+        QFETCH(int, duration);
+        QFETCH(bool, forward);
+        QFETCH(int, target);
+        struct Recording : PlayerEngine {
+            std::chrono::microseconds at, length;
+            std::optional<std::chrono::microseconds> asked;
+            std::chrono::microseconds position() const override { return at; }
+            std::chrono::microseconds duration() const override { return length; }
+            double volume() const override { return 100; }
+            TrackList audioTracks() const override { return {}; }
+            TrackList subtitleTracks() const override { return {}; }
+            Track currentAudioTrack() const override { return Track::automatic(); }
+            Track currentSubtitleTrack() const override { return Track::automatic(); }
+            void seekTo(std::chrono::microseconds p) override { asked = p; }
+            void setVolume(double) override { }
+        } engine;
+        engine.at = std::chrono::seconds(position);
+        engine.length = std::chrono::seconds(duration);
+        forward ? PlayerRepository::seekForward(engine) : PlayerRepository::seekPreview(engine);
+        QCOMPARE(engine.asked.has_value(), target >= 0);
+        if (target >= 0)
+            QCOMPARE(*engine.asked, std::chrono::microseconds(std::chrono::seconds(target)));
+    }
+
     // Volume steps have no bounds of their own; the engine keeps to what libmpv accepts.
     void volume()
     {
