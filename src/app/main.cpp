@@ -32,6 +32,7 @@
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_ChannelsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)

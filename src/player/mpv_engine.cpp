@@ -213,7 +213,7 @@ void MpvEngine::pause()
 void MpvEngine::toggle()
 {
     if (m_handle)
-        mpv_set_property_string(m_handle.get(), mpv::pause, m_paused ? mpv::no : mpv::yes);
+        mpv_set_property_string(m_handle.get(), mpv::pause, m_playing ? mpv::yes : mpv::no);
 }
 
 void MpvEngine::seekTo(std::chrono::microseconds position)

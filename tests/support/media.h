@@ -45,7 +45,8 @@ public:
             return false;
         lines.write("1\n00:00:00,500 --> 00:00:07,500\nHello subtitles\n");
         lines.close();
-        return clip("clip.ts", kShortSeconds) && clip("long.mp4", kLongSeconds) && clip("plain.mkv", kShortSeconds)
+        // The devserver plays "live-0.ts" for every live channel of its catalogue.
+        return clip("clip.ts", kShortSeconds) && QFile::copy(path("clip.ts"), path("live-0.ts")) && clip("long.mp4", kLongSeconds) && clip("plain.mkv", kShortSeconds)
             && run({"-i", path("plain.mkv"), "-f", "lavfi", "-i", QString("sine=frequency=660:duration=%1").arg(kShortSeconds), "-i", srt,
                     "-i", srt, "-i", srt, "-map", "0:v", "-map", "0:a", "-map", "1:a", "-map", "2:s", "-map", "3:s", "-map", "4:s",
                     "-c:v", "copy", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1",
@@ -53,6 +54,7 @@ public:
     }
 
     QString path(const QString& file) const { return m_dir.filePath(file); }
+    QString folder() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;

@@ -17,7 +17,7 @@ const QString kComingSoon = QStringLiteral("qrc:/qt/qml/Qiro/Controls/ComingSoon
 }
 
 const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
-    {text::live_tv.data(), "Live TV", "live.png", ""},
+    {text::live_tv.data(), "Live TV", "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml"},
     {text::movies.data(), "Movies", "movie.png", ""},
     {text::series.data(), "Series", "series.png", ""},
     {text::replay.data(), "Replay", "replay.png", ""},

@@ -16,6 +16,9 @@ MouseArea {
     property alias controller: bar
     // Whether the owner offers the episode strip.
     property bool hasEpisodes: false
+    // Whether the bar takes the keyboard focus when it is built (the live screen's small player
+    // leaves it to the screen's rows).
+    property bool takesFocus: true
     signal back()
     signal skip(bool next)
     signal showEpisodes()
@@ -26,7 +29,7 @@ MouseArea {
     onPositionChanged: bar.mouseMoved()
     onExited: bar.mouseLeft()
     Keys.onPressed: (event) => { if (bar.keyPressed(event.key)) event.accepted = true }
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: if (takesFocus) forceActiveFocus()
 
     PlayerBarController {
         id: bar
@@ -82,7 +85,7 @@ MouseArea {
                 }
                 AbstractButton {
                     objectName: "leaveFullScreen"
-                    visible: root.view && root.view.fullScreen
+                    visible: !!root.view && root.view.fullScreen
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 45
                     implicitHeight: 40
@@ -200,7 +203,7 @@ MouseArea {
                     BarButton { objectName: "subtitles"; glyph: "\uf20a"; onClicked: chooser.openFor(true) }
                     BarButton {
                         objectName: "fullScreen"
-                        glyph: root.view && root.view.fullScreen ? "\uf066" : "\uf065"
+                        glyph: !!root.view && root.view.fullScreen ? "\uf066" : "\uf065"
                         onClicked: if (root.view) root.view.toggleFullScreen()
                     }
                 }
@@ -251,6 +254,6 @@ MouseArea {
                 onCancelled: chooser.close()
             }
         }
-        onClosed: root.forceActiveFocus()
+        onClosed: if (root.takesFocus) root.forceActiveFocus()
     }
 }

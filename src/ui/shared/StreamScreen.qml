@@ -25,7 +25,7 @@ Item {
 
     MpvEngine { id: engine }
     VideoView {
-        id: view
+        id: picture
         anchors.fill: parent
         engine: engine
         subtitleSize: controls.controller.subtitleSize
@@ -33,7 +33,7 @@ Item {
             id: controls
             anchors.fill: parent
             engine: engine
-            view: view
+            view: picture
             onBack: root.close()
         }
     }

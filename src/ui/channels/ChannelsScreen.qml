@@ -1,0 +1,194 @@
+import QtQuick
+import QtQuick.Controls
+import Qiro.Controls
+import Qiro.Player
+import Qiro.Shared
+import Qiro.Channels
+
+// Live TV: categories and channels on the left, the selected channel's player, guide and favourite
+// button on the right; the player can fill the window.
+BackgroundWidget {
+    id: root
+    objectName: "channelsScreen"
+    property string title
+    focus: true
+    Keys.onEscapePressed: root.goBack()
+
+    function goBack() {
+        if (controller.close())
+            root.StackView.view.pop()
+    }
+
+    MpvEngine { id: engine }
+    ChannelsController {
+        id: controller
+        engine: engine
+        onChannelsRewound: channelList.rewind()
+    }
+
+    LoadingWidget {
+        anchors.centerIn: parent
+        size: 80
+        visible: controller.loading
+    }
+
+    Item {
+        id: split
+        anchors.fill: parent
+        visible: !controller.loading && !controller.fullPlayer
+
+        Item {
+            id: left
+            width: parent.width * 3 / 5
+            height: parent.height
+
+            Item {
+                id: topBar
+                width: parent.width
+                height: 70
+                Rectangle { anchors.right: parent.right; width: 2; height: parent.height; color: Qt.rgba(1, 1, 1, 0.24) }
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    BackBtn { objectName: "back"; onTap: root.goBack() }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Words.live_channels ?? "Live Channels"
+                        color: Colors.amber
+                        font: AppFonts.titleLarge
+                    }
+                }
+                SearchView {
+                    objectName: "search"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 50
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(400, parent.width - 330)
+                    text: controller.searchText
+                    onEdited: (text) => controller.search(text)
+                }
+            }
+
+            Row {
+                anchors.top: topBar.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                ListFrame {
+                    id: categoryList
+                    objectName: "categoryList"
+                    width: parent.width * 4 / 9
+                    height: parent.height
+                    model: controller.categories
+                    delegate: CategoryItem {
+                        width: ListView.view.width
+                        text: model.title
+                        itemCount: model.itemCount
+                        selected: index === controller.categoryPosition
+                        onTap: controller.selectCategory(index)
+                    }
+                }
+                ListFrame {
+                    id: channelList
+                    objectName: "channelList"
+                    width: parent.width * 5 / 9
+                    height: parent.height
+                    model: controller.channels
+                    delegate: ChannelItem {
+                        width: ListView.view.width
+                        number: index + 1
+                        text: model.title
+                        logo: model.icon
+                        liked: model.liked
+                        selected: index === controller.channelPosition
+                        onTap: controller.selectChannel(index)
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: right
+            x: left.width
+            width: parent.width - left.width
+            height: parent.height
+            visible: controller.hasChannel
+
+            Item {
+                id: smallPlace
+                width: parent.width
+                height: parent.height * 4 / 9
+            }
+            Column {
+                anchors.top: smallPlace.bottom
+                anchors.topMargin: 20
+                x: 20
+                width: parent.width - 40
+                spacing: 20
+                Text {
+                    objectName: "selectedTitle"
+                    width: parent.width
+                    text: controller.channelTitle
+                    color: "white"
+                    font: AppFonts.titleLarge
+                    elide: Text.ElideRight
+                }
+                Column {
+                    objectName: "programmes"
+                    width: parent.width
+                    Repeater {
+                        model: controller.programmes
+                        ProgramItem {
+                            width: parent.width
+                            time: modelData.time
+                            title: modelData.title
+                            first: index === 0
+                        }
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: 40
+                    NormalBtn {
+                        objectName: "favourite"
+                        anchors.right: parent.right
+                        width: 160
+                        height: 40
+                        radiusSize: 20
+                        color: Colors.tileHover
+                        textStyle: AppFonts.titleSmall
+                        title: controller.channelLiked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                        onTap: controller.toggleFavourite()
+                    }
+                }
+            }
+        }
+    }
+
+    // The one picture of the screen: in the small place, or over the whole window.
+    ChannelPlayer {
+        id: player
+        objectName: "channelPlayer"
+        visible: controller.hasChannel && !controller.loading
+        full: controller.fullPlayer
+        x: full ? 0 : right.x
+        y: 0
+        width: full ? root.width : right.width
+        height: full ? root.height : smallPlace.height
+        engine: engine
+        onBack: {
+            controller.leaveFullPlayer()
+            root.forceActiveFocus()
+        }
+        onSkip: (next) => controller.skip(next)
+        onTapped: controller.enterFullPlayer()
+        onBarMade: (bar) => controller.playerBuilt(bar)
+    }
+
+    // Brings a channel chosen elsewhere (the search screen) into view once the lists are laid out.
+    Component.onCompleted: Qt.callLater(function() {
+        categoryList.reveal(controller.categoryPosition)
+        channelList.reveal(controller.channelPosition)
+    })
+}

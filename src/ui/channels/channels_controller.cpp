@@ -1,0 +1,316 @@
+#include "channels_controller.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/registry/session.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/player_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "player/mpv_engine.h"
+#include "ui/shared/player_bar_controller.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+namespace {
+
+std::shared_ptr<CategoryModel> noCategory()
+{
+    static const auto none = CategoryModel::make(QStringLiteral("none"), QString());
+    return none;
+}
+
+std::shared_ptr<ChannelModel> noChannel()
+{
+    static const auto none = [] {
+        auto c = std::make_shared<ChannelModel>();
+        c->id = QStringLiteral("none");
+        return c;
+    }();
+    return none;
+}
+
+// The categories the loaders put first ("Recently Viewed", "Favorites"): the default is the one after them.
+constexpr int kDefaultCategory = 2;
+
+} // namespace
+
+ChannelsController::ChannelsController(QObject* parent)
+    : ScreenController(parent), m_categories(this), m_channels(this), m_category(noCategory()), m_channel(noChannel())
+{
+}
+
+ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : ChannelsController(parent)
+{
+    wire(stores);
+}
+
+void ChannelsController::attach(AppStores& stores)
+{
+    const QStringList hidden = stores.services().storage->getLockedCategories(ContentsType::channel);
+    m_hidden = QSet<QString>(hidden.begin(), hidden.end());
+    connect(stores.content(), &BlocBase::stateChanged, this, &ChannelsController::rebuild);
+    connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
+        if (kind != ContentsType::channel)
+            return;
+        m_channels.refreshRecord(id);
+        if (m_channel->id == id)
+            emit selectionChanged();
+    });
+    rebuild();
+}
+
+void ChannelsController::setEngine(MpvEngine* engine)
+{
+    if (m_engine == engine)
+        return;
+    m_engine = engine;
+    emit engineChanged();
+}
+
+QString ChannelsController::searchText() const
+{
+    return stores() ? stores()->content()->state().searchTitle : QString();
+}
+
+void ChannelsController::rebuild()
+{
+    if (!stores())
+        return;
+    const ContentState& s = stores()->content()->state();
+    m_loading = s.status == ContentProcessStatus::LOADING;
+    if (m_loading) {
+        emit changed();
+        return;
+    }
+
+    CategoryList categories;
+    for (const auto& c : s.channelCategories)
+        if (!m_hidden.contains(c->id))
+            categories << c;
+    m_categoryPosition = s.selectedChannelCategoryIndex;
+    m_channelPosition = s.selectedChannelIndex;
+    if (!categories.isEmpty()) {
+        if (m_categoryPosition == -1)
+            m_category = categories.size() > kDefaultCategory ? categories[kDefaultCategory] : categories.first();
+        else
+            m_category = m_categoryPosition < categories.size() ? categories[m_categoryPosition] : categories.first();
+    }
+
+    // Counts per category (over every channel, hidden ones out, without the search).
+    const QStringList watchedList = stores()->services().storage->getWatchedContents(ContentsType::channel);
+    const QSet<QString> watched(watchedList.begin(), watchedList.end());
+    QHash<QString, int> perCategory;
+    int recent = 0, favourites = 0;
+    for (const auto& ch : s.channels) {
+        if (m_hidden.contains(ch->categoryId))
+            continue;
+        ++perCategory[ch->categoryId];
+        recent += watched.contains(ch->id);
+        favourites += ch->liked;
+    }
+    QList<int> counts;
+    for (const auto& c : categories)
+        counts << (c->id == QLatin1String("recent") ? recent : c->id == QLatin1String("favorites") ? favourites : perCategory.value(c->id));
+    m_categories.set(categories, counts);
+
+    ChannelList channels;
+    if (!s.channels.isEmpty()) {
+        ChannelList ordered = s.channels;
+        const QString sort = stores()->services().storage->getCoreData(keys::sortChannelType);
+        if (sort == QLatin1String("a-z") || sort == QLatin1String("z-a")) {
+            const bool ascending = sort == QLatin1String("a-z");
+            std::stable_sort(ordered.begin(), ordered.end(), [ascending](const auto& a, const auto& b) {
+                const int c = a->title.compare(b->title, Qt::CaseInsensitive);
+                return ascending ? c < 0 : c > 0;
+            });
+        }
+        const QString& category = m_category->id;
+        const QString& searchText = s.searchTitle;
+        channels.reserve(ordered.size());
+        for (const auto& ch : std::as_const(ordered)) {
+            if (m_hidden.contains(ch->categoryId))
+                continue;
+            const bool inCategory = category == QLatin1String("recent") ? watched.contains(ch->id)
+                : category == QLatin1String("favorites")                ? ch->liked
+                                                                        : ch->categoryId == category;
+            if (!inCategory)
+                continue;
+            if (!searchText.isEmpty() && !ch->title.contains(searchText, Qt::CaseInsensitive))
+                continue;
+            channels << ch;
+        }
+    }
+    if (channels != m_channels.records())
+        m_channels.setRecords(channels);
+    if (m_firstBuild && !channels.isEmpty()) {
+        m_channel = m_channelPosition >= 0 && m_channelPosition < channels.size() ? channels[m_channelPosition] : channels.first();
+        m_guideLoaded = false;
+        emit selectionChanged();
+        loadGuide();
+    }
+    m_firstBuild = false;
+    emit changed();
+    buildPlayer();
+}
+
+void ChannelsController::selectCategory(int position)
+{
+    if (!stores())
+        return;
+    stores()->content()->selectChannel(true, position);
+    emit channelsRewound();
+}
+
+void ChannelsController::choose(int position)
+{
+    const auto channel = m_channels.at(position);
+    if (!channel)
+        return;
+    // The channel first: the store's new state rebuilds the screen, which plays the selected channel.
+    m_channel = channel;
+    m_programmes.clear();
+    m_guideLoaded = false;
+    emit programmesChanged();
+    emit selectionChanged();
+    stores()->content()->selectChannel(false, position);
+    buildPlayer();
+    loadGuide();
+}
+
+void ChannelsController::selectChannel(int position)
+{
+    if (!stores())
+        return;
+    if (position == m_channelPosition) {
+        enterFullPlayer();
+        return;
+    }
+    choose(position);
+}
+
+void ChannelsController::skip(bool next)
+{
+    if (!stores())
+        return;
+    const int c = stores()->content()->state().selectedChannelIndex;
+    int to = -1;
+    if (next) {
+        if (c + 1 == m_channels.count())
+            return;
+        to = c + 1;
+    } else {
+        if (c <= 0)
+            return;
+        to = c - 1;
+    }
+    choose(to);
+    stores()->content()->watched(ContentsType::channel, m_channel->id);
+}
+
+void ChannelsController::toggleFavourite()
+{
+    if (stores() && hasChannel())
+        stores()->content()->liked(ContentsType::channel, m_channel->id, !m_channel->liked);
+}
+
+void ChannelsController::enterFullPlayer()
+{
+    if (!hasChannel() || m_fullPlayer)
+        return;
+    m_backAllowed = false;
+    m_fullPlayer = true;
+    emit fullPlayerChanged();
+}
+
+void ChannelsController::leaveFullPlayer()
+{
+    if (!m_fullPlayer)
+        return;
+    m_backAllowed = true;
+    m_fullPlayer = false;
+    emit fullPlayerChanged();
+}
+
+void ChannelsController::search(const QString& text)
+{
+    if (stores())
+        stores()->content()->searchTitle(true, text);
+}
+
+bool ChannelsController::close()
+{
+    if (!m_backAllowed || !stores())
+        return false;
+    m_backAllowed = false;
+    stores()->content()->selectChannel(true, -1);
+    stores()->content()->clearSearch(true);
+    return true;
+}
+
+void ChannelsController::playerBuilt(PlayerBarController* bar)
+{
+    if (bar) {
+        m_bars.removeAll(nullptr);
+        m_bars << bar;
+        bar->setChannel(m_channel);
+    }
+    buildPlayer();
+}
+
+void ChannelsController::buildPlayer()
+{
+    if (!hasChannel() || !stores())
+        return;
+    for (const auto& bar : std::as_const(m_bars))
+        if (bar)
+            bar->setChannel(m_channel);
+    if (!m_engine)
+        return;
+    const Services& s = stores()->services();
+    const QString url = s.session->isM3u ? m_channel->m3uUrl : s.player->getPlayUrl(QStringLiteral("live"), m_channel->id, m_channel->extension);
+    const bool on = m_engine->playing() && !m_engine->queue().isEmpty() && m_engine->queue().first() == url;
+    if (!on) {
+        m_engine->open(url);
+        // Live channels play without subtitles.
+        m_engine->setSubtitleTrack(Track::off());
+    }
+    m_engine->play();
+}
+
+QCoro::Task<> ChannelsController::loadGuide()
+{
+    if (m_guideLoaded || !hasChannel() || !stores())
+        co_return;
+    QPointer<ChannelsController> self(this);
+    const auto channel = m_channel;
+    const auto content = stores()->services().content;
+    auto asking = content->getPrograms(channel->id);
+    const GuideResult guide = co_await asking;
+    // An answer for a channel the user has moved away from is dropped: it never shows under another.
+    if (!self || m_channel != channel)
+        co_return;
+    if (guide.programs && guide.currentProgram) {
+        const ProgramList& all = *guide.programs;
+        const qsizetype from = all.indexOf(guide.currentProgram);
+        const ProgramList shown = from < 0 ? ProgramList() : all.mid(from, kMaxProgrammes);
+        channel->programs = shown;
+        const UtilRepository& util = *stores()->services().util;
+        m_programmes.clear();
+        for (const auto& p : shown)
+            m_programmes << QVariantMap {{QStringLiteral("time"), util.getProgramTime(p->startTimestamp).value_or(QString()) + QStringLiteral("   ~ ")
+                                                                      + util.getProgramTime(p->stopTimestamp).value_or(QString())},
+                                         {QStringLiteral("title"), UtilRepository::decodeBase64(p->title).value_or(p->title)}};
+        emit programmesChanged();
+        for (const auto& bar : std::as_const(m_bars))
+            if (bar)
+                bar->refreshPrograms();
+        buildPlayer();
+    }
+    m_guideLoaded = true;
+}
+
+} // namespace qiro

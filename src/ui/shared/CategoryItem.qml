@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import Qiro.Controls
+
+// A category row: its title (two lines at most) and how many items it holds; an amber border when
+// it is the highlighted one, lighter under the mouse.
+AbstractButton {
+    id: root
+    property int itemCount: 0
+    property bool selected: false
+    signal tap()
+    height: 56
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    onClicked: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 3
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            radius: 4
+            color: Qt.rgba(1, 1, 1, root.hovered ? 0.24 : 0.10)
+            border.width: root.selected ? 1 : 0
+            border.color: Colors.amber
+        }
+        FocusFrame { shown: root.visualFocus }
+    }
+    contentItem: Item {
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: count.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            color: "white"
+            font: AppFonts.titleSmall
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            id: count
+            anchors.right: parent.right
+            anchors.rightMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.itemCount
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font: AppFonts.bodySmall
+        }
+    }
+}
