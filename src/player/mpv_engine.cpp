@@ -86,43 +86,56 @@ struct MpvEngine::Wakeup {
     }
 };
 
-MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shared<Wakeup>())
+namespace {
+
+// Sets an option (before initialisation) or a property (after); a machine's own choice
+// (QIRO_MPV_OPTIONS) wins over the program's, and an option this libmpv does not know (newer than
+// it) is left out quietly.
+void applyOption(mpv_handle* h, const MpvEngine::Overrides& overrides, const char* name, const char* value, bool beforeInit)
+{
+    QByteArray chosen = value;
+    for (const auto& [key, v] : overrides)
+        if (key == name)
+            chosen = v;
+    const int rc = beforeInit ? mpv_set_option_string(h, name, chosen.constData()) : mpv_set_property_string(h, name, chosen.constData());
+    if (rc < 0 && rc != MPV_ERROR_PROPERTY_NOT_FOUND && rc != MPV_ERROR_OPTION_NOT_FOUND)
+        qCWarning(lcEngine) << "libmpv refused" << name << "=" << chosen << ":" << mpv_error_string(rc);
+}
+
+// A new instance with the program's settings, its observed properties and its log level; nullptr
+// (and `error`) when libmpv cannot make one. Safe on any thread.
+mpv_handle* createConfigured(const MpvEngine::Overrides& overrides, QString* error)
 {
     mpv_handle* h = mpv_create();
     if (!h) {
-        m_failed = true;
-        qCWarning(lcEngine) << "libmpv could not create a player";
-        return;
+        *error = QStringLiteral("libmpv could not create a player");
+        return nullptr;
     }
-    auto wakeup = m_wakeup;
-    m_handle = std::shared_ptr<mpv_handle>(h, [wakeup](mpv_handle* handle) { destroyLater(handle); });
-
-    m_overrides = overrides();
-    for (const auto& [key, value] : m_overrides)
+    auto set = [&](const char* name, const char* value, bool beforeInit = false) { applyOption(h, overrides, name, value, beforeInit); };
+    for (const auto& [key, value] : overrides)
         mpv_set_option_string(h, key.constData(), value.constData());
-    setOption(mpv::vid, mpv::no, true);
-    setOption(mpv::config, mpv::no, true);
-    setOption(mpv::terminal, mpv::no, true);
-    setOption(mpv::ytdl, mpv::no, true);
-    setOption(mpv::volumeMax, kVolumeMax, true);
-    setOption(mpv::vo, mpv::voNull, true);
+    set(mpv::vid, mpv::no, true);
+    set(mpv::config, mpv::no, true);
+    set(mpv::terminal, mpv::no, true);
+    set(mpv::ytdl, mpv::no, true);
+    set(mpv::volumeMax, kVolumeMax, true);
+    set(mpv::vo, mpv::voNull, true);
     if (const int rc = mpv_initialize(h); rc < 0) {
-        qCWarning(lcEngine) << "libmpv could not be initialised:" << mpv_error_string(rc);
-        m_failed = true;
-        m_handle.reset();
-        return;
+        *error = QStringLiteral("libmpv could not be initialised: %1").arg(QString::fromUtf8(mpv_error_string(rc)));
+        mpv_terminate_destroy(h);
+        return nullptr;
     }
     for (const char* name : {mpv::idle, mpv::pause, mpv::keepOpen, mpv::subsFallback, mpv::subsWithMatchingAudio})
-        setOption(name, mpv::yes);
-    setOption(mpv::audioDisplay, mpv::no);
-    setOption(mpv::networkTimeout, kNetworkTimeoutSeconds);
-    setOption(mpv::osc, mpv::no);
-    setOption(mpv::osdLevel, "0");
-    setOption(mpv::demuxerMaxBytes, kCacheBytes);
-    setOption(mpv::demuxerMaxBackBytes, kCacheBytes);
-    setOption(mpv::demuxerLavfOptions, lavfOptions());
+        set(name, mpv::yes);
+    set(mpv::audioDisplay, mpv::no);
+    set(mpv::networkTimeout, kNetworkTimeoutSeconds);
+    set(mpv::osc, mpv::no);
+    set(mpv::osdLevel, "0");
+    set(mpv::demuxerMaxBytes, kCacheBytes);
+    set(mpv::demuxerMaxBackBytes, kCacheBytes);
+    set(mpv::demuxerLavfOptions, lavfOptions());
     for (const char* name : {mpv::subAss, mpv::subVisibility, mpv::secondarySubVisibility})
-        setOption(name, mpv::no);
+        set(name, mpv::no);
 
     mpv_observe_property(h, PauseId, mpv::pause, MPV_FORMAT_FLAG);
     mpv_observe_property(h, TimePosId, mpv::timePos, MPV_FORMAT_DOUBLE);
@@ -134,9 +147,26 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shar
     mpv_observe_property(h, SubTextId, mpv::subText, MPV_FORMAT_STRING);
     mpv_observe_property(h, CacheTimeId, mpv::demuxerCacheTime, MPV_FORMAT_DOUBLE);
     mpv_request_log_messages(h, mpv::logLevel);
+    return h;
+}
 
+} // namespace
+
+MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shared<Wakeup>()), m_overrides(overrides())
+{
+    // Making and initialising a libmpv instance takes tens of milliseconds: on a worker, so that a
+    // screen with a player opens without a stall. Until it is there, requests are kept and applied
+    // when it arrives.
     m_wakeup->engine = this;
-    mpv_set_wakeup_callback(h, &Wakeup::notify, m_wakeup.get());
+    QThreadPool::globalInstance()->start([wakeup = m_wakeup, overrides = m_overrides] {
+        QString error;
+        mpv_handle* h = createConfigured(overrides, &error);
+        // The core is destroyed when its last share goes: a view's render context may hold one.
+        const std::shared_ptr<mpv_handle> handle = h ? std::shared_ptr<mpv_handle>(h, [wakeup](mpv_handle* x) { destroyLater(x); }) : nullptr;
+        std::lock_guard lock(wakeup->mutex);
+        if (MpvEngine* engine = wakeup->engine)
+            QMetaObject::invokeMethod(engine, [engine, handle, error] { engine->started(handle, error); }, Qt::QueuedConnection);
+    });
 }
 
 MpvEngine::~MpvEngine()
@@ -144,29 +174,54 @@ MpvEngine::~MpvEngine()
     release();
 }
 
-void MpvEngine::setOption(const char* name, const char* value, bool beforeInit)
+void MpvEngine::started(std::shared_ptr<mpv_handle> handle, const QString& error)
 {
-    if (!m_handle)
+    if (m_released)
+        return; // released meanwhile: the instance goes with `handle`
+    if (!handle) {
+        m_failed = true;
+        qCWarning(lcEngine).noquote() << error;
         return;
-    // A machine's own choice wins over the program's (see overrides()).
-    QByteArray chosen = value;
-    for (const auto& [key, v] : m_overrides)
-        if (key == name)
-            chosen = v;
-    const int rc = beforeInit ? mpv_set_option_string(m_handle.get(), name, chosen.constData())
-                              : mpv_set_property_string(m_handle.get(), name, chosen.constData());
-    // An option this libmpv does not know (newer than it) is left out quietly.
-    if (rc < 0 && rc != MPV_ERROR_PROPERTY_NOT_FOUND && rc != MPV_ERROR_OPTION_NOT_FOUND)
-        qCWarning(lcEngine) << "libmpv refused" << name << "=" << chosen << ":" << mpv_error_string(rc);
+    }
+    m_handle = std::move(handle);
+    mpv_set_wakeup_callback(m_handle.get(), &Wakeup::notify, m_wakeup.get());
+    // What was asked for before the instance was there.
+    if (m_volume != kDefaultVolume) {
+        const double v = m_volume;
+        m_volume = kDefaultVolume;
+        setVolume(v);
+    }
+    if (m_currentAudio != Track::automatic())
+        setAudioTrack(m_currentAudio);
+    if (m_currentSubtitle != Track::automatic())
+        setSubtitleTrack(m_currentSubtitle);
+    if (!m_pendingUrl.isEmpty() && !(m_videoExpected && !m_videoAttached))
+        load(std::exchange(m_pendingUrl, QString()));
+    if (m_playing)
+        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+    emit readyChanged();
+    drain();
+}
+
+void MpvEngine::setOption(const char* name, const char* value)
+{
+    if (m_handle)
+        applyOption(m_handle.get(), m_overrides, name, value, false);
 }
 
 void MpvEngine::release()
 {
-    if (!m_handle)
+    if (m_released)
         return;
+    m_released = true;
     {
         std::lock_guard lock(m_wakeup->mutex);
         m_wakeup->engine = nullptr;
+    }
+    m_videoWait.stop();
+    if (!m_handle) {
+        emit releasedChanged();
+        return;
     }
     mpv_handle* h = m_handle.get();
     mpv_set_wakeup_callback(h, nullptr, nullptr);
@@ -185,14 +240,16 @@ void MpvEngine::load(const QString& url)
 
 void MpvEngine::open(const QString& url)
 {
-    if (!m_handle)
+    if (m_released)
         return;
-    if (m_videoExpected && !m_videoAttached)
+    if (!m_handle || (m_videoExpected && !m_videoAttached))
         m_pendingUrl = url;
     else
         load(url);
-    m_awaitingUnpause = true;
-    mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+    // libmpv reports the pause only when it changes: the unpause is awaited only from a pause.
+    m_awaitingUnpause = m_paused;
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
     m_queue = QStringList {url};
     emit queueChanged();
     setPlaying(true);
@@ -202,18 +259,24 @@ void MpvEngine::play()
 {
     if (m_handle)
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+    else if (!m_released && !m_queue.isEmpty())
+        setPlaying(true);
 }
 
 void MpvEngine::pause()
 {
     if (m_handle)
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::yes);
+    else if (!m_released)
+        setPlaying(false);
 }
 
 void MpvEngine::toggle()
 {
-    if (m_handle)
-        mpv_set_property_string(m_handle.get(), mpv::pause, m_playing ? mpv::yes : mpv::no);
+    if (m_playing)
+        pause();
+    else
+        play();
 }
 
 void MpvEngine::seekTo(std::chrono::microseconds position)
@@ -227,9 +290,15 @@ void MpvEngine::seekTo(std::chrono::microseconds position)
 
 void MpvEngine::setVolume(double volume)
 {
-    if (!m_handle)
-        return;
     double v = std::clamp(volume, 0.0, kMaxVolume);
+    if (!m_handle) {
+        // Applied when the instance is there.
+        if (!m_released && v != m_volume) {
+            m_volume = v;
+            emit volumeChanged();
+        }
+        return;
+    }
     if (mpv_set_property_async(m_handle.get(), VolumeRequestId, mpv::volume, MPV_FORMAT_DOUBLE, &v) < 0)
         return;
     // Steps asked for in quick succession (a held key) build on the last request, not on the
@@ -243,30 +312,33 @@ void MpvEngine::setVolume(double volume)
 
 void MpvEngine::setAudioTrack(const Track& track)
 {
-    if (!m_handle)
+    if (m_released)
         return;
-    mpv_set_property_string(m_handle.get(), mpv::aid, track.id.toUtf8().constData());
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::aid, track.id.toUtf8().constData());
     m_currentAudio = track;
     emit currentTracksChanged();
 }
 
 void MpvEngine::setSubtitleTrack(const Track& track)
 {
-    if (!m_handle)
+    if (m_released)
         return;
-    mpv_set_property_string(m_handle.get(), mpv::sid, track.id.toUtf8().constData());
+    if (m_handle)
+        mpv_set_property_string(m_handle.get(), mpv::sid, track.id.toUtf8().constData());
     m_currentSubtitle = track;
     emit currentTracksChanged();
 }
 
 void MpvEngine::expectVideo()
 {
-    if (!m_handle || m_videoAttached || m_videoExpected)
+    if (m_released || m_videoAttached || m_videoExpected)
         return;
     m_videoExpected = true;
     m_videoWait.setSingleShot(true);
     connect(&m_videoWait, &QTimer::timeout, this, [this] {
         // No view drew in time (no OpenGL, a hidden view): the stream plays without waiting more.
+        m_videoExpected = false;
         if (m_handle && !m_pendingUrl.isEmpty())
             load(std::exchange(m_pendingUrl, QString()));
     });

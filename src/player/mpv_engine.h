@@ -35,6 +35,7 @@ class MpvEngine : public QObject, public PlayerEngine {
 public:
     // The scale of the volume: 0 to this.
     static constexpr double kMaxVolume = 200;
+    static constexpr double kDefaultVolume = 100;
 
     explicit MpvEngine(QObject* parent = nullptr);
     ~MpvEngine() override;
@@ -47,7 +48,9 @@ public:
     double bufferedSeconds() const { return m_bufferedSeconds; }
     QStringList queue() const { return m_queue; }
     QString subtitleText() const { return m_subtitleText; }
-    bool released() const { return !m_handle; }
+    bool released() const { return m_released; }
+    // The libmpv instance is made (it is made on a worker right after the engine).
+    bool ready() const { return m_handle != nullptr; }
     static double maxVolume() { return kMaxVolume; }
 
     // PlayerEngine
@@ -101,13 +104,15 @@ signals:
     void currentTracksChanged();
     void subtitleTextChanged();
     void releasedChanged();
+    void readyChanged();
     void errorOccurred(const QString& message);
 
 private:
     struct Wakeup;
     void drain();
     void handleEvent(const mpv_event& event);
-    void setOption(const char* name, const char* value, bool beforeInit = false);
+    void setOption(const char* name, const char* value);
+    void started(std::shared_ptr<mpv_handle> handle, const QString& error);
     void setPlaying(bool playing);
     void setBuffering(bool buffering);
     void updateBuffering();
@@ -118,6 +123,7 @@ private:
     std::shared_ptr<Wakeup> m_wakeup;
     Overrides m_overrides;
     bool m_failed = false;
+    bool m_released = false;
     bool m_videoAttached = false;
     bool m_videoExpected = false;
     QString m_pendingUrl;
@@ -133,7 +139,7 @@ private:
     std::chrono::microseconds m_position {0};
     std::chrono::microseconds m_duration {0};
     double m_bufferedSeconds = 0;
-    double m_volume = 100;
+    double m_volume = kDefaultVolume;
     int m_volumeRequests = 0;
     QStringList m_queue;
     TrackList m_audioTracks {Track::automatic(), Track::off()};

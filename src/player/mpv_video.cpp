@@ -141,9 +141,13 @@ void MpvGlVideo::setEngine(MpvEngine* engine)
 {
     if (m_engine == engine)
         return;
-    m_engine = engine;
     if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    m_engine = engine;
+    if (m_engine) {
         m_engine->expectVideo();
+        connect(m_engine, &MpvEngine::readyChanged, this, &QQuickItem::update);
+    }
     emit engineChanged();
     update();
 }
@@ -169,9 +173,13 @@ void MpvSoftwareVideo::setEngine(MpvEngine* engine)
 {
     if (m_engine == engine)
         return;
-    m_engine = engine;
     if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    m_engine = engine;
+    if (m_engine) {
         m_engine->expectVideo();
+        connect(m_engine, &MpvEngine::readyChanged, this, &QQuickItem::update);
+    }
     freeContext();
     emit engineChanged();
     update();

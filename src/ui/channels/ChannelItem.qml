@@ -46,11 +46,22 @@ AbstractButton {
             width: 25
             height: 25
             anchors.verticalCenter: parent.verticalCenter
-            NetworkImage {
+            Image {
+                id: logo
                 anchors.fill: parent
                 source: root.logo
+                asynchronous: true
                 fillMode: Image.PreserveAspectFit
-                placeholder: Component { Item { Image { source: Theme.image("logo_small.png"); height: 15; fillMode: Image.PreserveAspectFit; anchors.centerIn: parent } } }
+                sourceSize.width: 50
+                visible: status === Image.Ready
+            }
+            // While it loads, and when it cannot be had.
+            Image {
+                anchors.centerIn: parent
+                height: 15
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/assets/images/logo_small.png"
+                visible: logo.status !== Image.Ready
             }
         }
         Text {

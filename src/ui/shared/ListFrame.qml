@@ -38,7 +38,6 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        cacheBuffer: 400
         ScrollBar.vertical: ScrollBar {}
         NumberAnimation { id: scroll; target: list; property: "contentY" }
     }

@@ -1,0 +1,153 @@
+// The live TV screen on a category of 20,000 channels (the devserver's catalogue, every channel
+// put into one category): the UI thread's time to open the screen from a loaded store, to switch
+// category and to apply one search keystroke (medians), and its longest stall while the screen opens.
+// Runs on the offscreen platform.
+
+#include "bench_util.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/registry/deployment_settings.h"
+#include "core/registry/session.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/data_encode_repository.h"
+#include "core/repositories/player_repository.h"
+#include "core/repositories/playlist_repository.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/util_repository.h"
+#include "ui/channels/channels_controller.h"
+#include "ui/controls/app_fonts.h"
+#include "ui/controls/app_scope.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_ChannelsPlugin)
+
+using namespace qiro;
+using namespace qiro::bench;
+
+namespace {
+constexpr int kChannels = 20000;
+constexpr int kRuns = 11;
+}
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
+    QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    AppFonts::loadBundledFonts();
+
+    QProcess server;
+    server.start(QCoreApplication::applicationDirPath() + "/qiro-devserver",
+                 {"--port", "0", "--channels", QString::number(kChannels), "--movies", "10", "--series", "10"});
+    if (!server.waitForReadyRead(60000))
+        return 1;
+    const QString base = QString::fromUtf8(server.readAllStandardOutput()).section("listening on ", 1).trimmed();
+
+    QTemporaryDir dir;
+    DeploymentSettings d;
+    d.alphabet = DeploymentSettings::defaultAlphabet();
+    DeploymentSettings::setCurrent(d);
+    Services s;
+    s.session = std::make_shared<Session>();
+    s.session->xtreamApiUrl = base + "/player_api.php?username=demo&password=demo";
+    s.session->xtreamHost = base;
+    s.storage = std::make_shared<StorageRepository>(dir.path());
+    QCoro::waitFor(s.storage->initCoreStorage());
+    QCoro::waitFor(s.storage->initDataStroage("bench"));
+    s.encode = std::make_shared<DataEncodeRepository>(d.alphabet);
+    s.util = std::make_shared<UtilRepository>(s.storage, s.encode, s.session);
+    s.player = std::make_shared<PlayerRepository>(s.util, s.storage, s.session);
+    s.content = std::make_shared<ContentRepository>(s.storage, s.util, s.session);
+    s.playlists = std::make_shared<PlaylistRepository>(s.storage, s.util, s.encode, s.session, QString());
+    AppStores stores(s);
+    stores.content()->loadContents();
+    QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 120000);
+    const ChannelList channels = stores.content()->state().channels;
+    const QString one = stores.content()->state().channelCategories.at(2)->id;
+    for (const auto& c : channels)
+        c->categoryId = one;
+    std::printf("channels: %lld, all in category %s\n", static_cast<long long>(channels.size()), qPrintable(one));
+
+    // The UI thread's longest stall: the longest gap between two ticks of a 1 ms timer.
+    QElapsedTimer beat;
+    qint64 last = 0, longest = 0;
+    QTimer heart;
+    heart.setInterval(1);
+    QObject::connect(&heart, &QTimer::timeout, [&] {
+        const qint64 now = beat.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+
+    // Store-driven rebuilds of the screen, timed from the store's signal to the screen's return.
+    double started = 0;
+    std::vector<double> rebuilds;
+    QObject::connect(stores.content(), &BlocBase::stateChanged, [&] { started = nowMs(); });
+
+    std::vector<double> opens, switches, keystrokes;
+    std::vector<qint64> stalls;
+    for (int run = 0; run < kRuns; ++run) {
+        QQmlApplicationEngine engine;
+        attachStores(&engine, &stores);
+        engine.addImportPath("qrc:/qt/qml");
+        engine.loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 720; visible: true\n"
+                        "function open() { stack.push('qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml') }\n"
+                        "function close() { stack.pop() }\n"
+                        "StackView { id: stack; anchors.fill: parent; initialItem: Item {} } }");
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QTest::qWaitForWindowExposed(window);
+
+        beat.start();
+        last = 0;
+        longest = 0;
+        heart.start();
+        const double t0 = nowMs();
+        QMetaObject::invokeMethod(window, "open");
+        opens.push_back(nowMs() - t0);
+        QTest::qWait(300);
+        heart.stop();
+        stalls.push_back(longest);
+
+        auto* controller = window->findChild<ChannelsController*>();
+        QObject::connect(stores.content(), &BlocBase::stateChanged, controller, [&] { rebuilds.push_back(nowMs() - started); });
+        for (int position : {3, 2}) {
+            rebuilds.clear();
+            controller->selectCategory(position);
+            switches.push_back(rebuilds.empty() ? 0 : rebuilds.front());
+            QTest::qWait(50);
+        }
+        rebuilds.clear();
+        controller->search(QStringLiteral("news"));
+        QTest::qWaitFor([&] { return !rebuilds.empty() && stores.content()->state().searchTitle == QLatin1String("news"); }, 2000);
+        keystrokes.push_back(rebuilds.back());
+        controller->search(QString());
+        QTest::qWait(50);
+        controller->close();
+        QMetaObject::invokeMethod(window, "close");
+        QTest::qWait(100);
+    }
+    std::printf("open the screen (building it): median %.1f ms\n", median(opens));
+    std::printf("switch category (the screen's rebuild): median %.1f ms\n", median(switches));
+    std::printf("one search keystroke (the screen's rebuild): median %.1f ms\n", median(keystrokes));
+    std::vector<double> stallMs(stalls.begin(), stalls.end());
+    std::printf("longest UI-thread stall while the screen opens: median %.0f ms, worst %.0f ms\n", median(stallMs),
+                *std::max_element(stallMs.begin(), stallMs.end()));
+    server.kill();
+    server.waitForFinished();
+    return 0;
+}
