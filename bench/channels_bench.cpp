@@ -1,7 +1,8 @@
 // The live TV screen on a category of 20,000 channels (the devserver's catalogue, every channel
 // put into one category): the UI thread's time to open the screen from a loaded store, to switch
 // category and to apply one search keystroke (medians), and its longest stall while the screen opens.
-// Runs on the offscreen platform.
+// Runs on the offscreen platform. QIRO_BENCH_SCREEN=<qrc address> opens another screen instead, for a
+// baseline (e.g. qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml).
 
 #include "bench_util.h"
 
@@ -106,11 +107,14 @@ int main(int argc, char* argv[])
         attachStores(&engine, &stores);
         engine.addImportPath("qrc:/qt/qml");
         engine.loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 720; visible: true\n"
-                        "function open() { stack.push('qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml') }\n"
+                        "property string screen: 'qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml'\n"
+                        "function open() { stack.push(screen) }\n"
                         "function close() { stack.pop() }\n"
                         "StackView { id: stack; anchors.fill: parent; initialItem: Item {} } }");
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         QTest::qWaitForWindowExposed(window);
+        if (qEnvironmentVariableIsSet("QIRO_BENCH_SCREEN"))
+            window->setProperty("screen", qEnvironmentVariable("QIRO_BENCH_SCREEN"));
 
         beat.start();
         last = 0;
@@ -124,6 +128,11 @@ int main(int argc, char* argv[])
         stalls.push_back(longest);
 
         auto* controller = window->findChild<ChannelsController*>();
+        if (!controller) {
+            QMetaObject::invokeMethod(window, "close");
+            QTest::qWait(100);
+            continue;
+        }
         QObject::connect(stores.content(), &BlocBase::stateChanged, controller, [&] { rebuilds.push_back(nowMs() - started); });
         for (int position : {3, 2}) {
             rebuilds.clear();

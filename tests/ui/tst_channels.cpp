@@ -240,7 +240,7 @@ private slots:
         test::QmlWindow qml(m_stores.get(), "Channels.qml");
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("channelsScreen"));
-        QTRY_VERIFY(qml.item("channelPlayer")->isVisible());
+        QTRY_VERIFY(qml.item("channelPlayer") && qml.item("channelPlayer")->isVisible()); // made a frame later
         auto* player = qml.item("channelPlayer");
         QVERIFY(player->width() < qml.window->width() / 2);
         QTRY_VERIFY(qml.item("smallPlayerBar"));

@@ -275,17 +275,15 @@ private slots:
         QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml"));
         test::QmlWindow qml(m_stores.get(), "Stream.qml", {{"url", m_media.path("clip.ts")}});
         QVERIFY(qml.show(true));
-        auto* title = qml.item("playerTitle");
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QString("clip.ts"));
         auto* video = qml.window->findChild<MpvSoftwareVideo*>("softwareVideo");
         QVERIFY(video);
         QTRY_VERIFY_WITH_TIMEOUT(qRed(video->lastFrame().pixel(100, 300)) > 180, 10000);
         QTRY_VERIFY(!qml.item("spinner")->isVisible());
-        QVERIFY(!qml.item("panels")->isVisible());
+        QVERIFY(!qml.item("panels")); // made when they first show
         QTest::mouseMove(qml.window, QPoint(600, 300));
         QTest::mouseMove(qml.window, QPoint(610, 310));
-        QTRY_VERIFY(qml.item("panels")->isVisible());
+        QTRY_VERIFY(qml.item("panels") && qml.item("panels")->isVisible());
+        QCOMPARE(qml.item("playerTitle")->property("text").toString(), QString("clip.ts"));
         auto* awake = qml.engine.singletonInstance<DisplayAwake*>(qmlTypeId("Qiro.Shared", 1, 0, "DisplayAwake"));
         QVERIFY(awake);
         QCOMPARE(awake->holders(), 1);

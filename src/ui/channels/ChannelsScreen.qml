@@ -19,23 +19,34 @@ BackgroundWidget {
             root.StackView.view.pop()
     }
 
-    MpvEngine { id: engine }
+    MpvEngine { id: liveEngine }
     ChannelsController {
         id: controller
-        engine: engine
-        onChannelsRewound: channelList.rewind()
+        engine: liveEngine
+        onChannelsRewound: if (splitLoader.item) splitLoader.item.channelList.rewind()
     }
 
-    LoadingWidget {
+    Loader {
         anchors.centerIn: parent
-        size: 80
-        visible: controller.loading
+        active: controller.loading
+        sourceComponent: LoadingWidget { size: 80 }
     }
 
+    // The lists and the player are made over the next frames, so that the screen shows at once
+    // and no frame waits for all of it.
+    Loader {
+        id: splitLoader
+        anchors.fill: parent
+        asynchronous: true
+        visible: !controller.loading && !controller.fullPlayer
+        sourceComponent: splitComponent
+    }
+    Component {
+        id: splitComponent
     Item {
         id: split
-        anchors.fill: parent
-        visible: !controller.loading && !controller.fullPlayer
+        property alias categoryList: categoryList
+        property alias channelList: channelList
 
         Item {
             id: left
@@ -166,29 +177,41 @@ BackgroundWidget {
         }
     }
 
+    }
+
     // The one picture of the screen: in the small place, or over the whole window.
-    ChannelPlayer {
-        id: player
-        objectName: "channelPlayer"
+    Loader {
+        id: playerLoader
+        asynchronous: true
         visible: controller.hasChannel && !controller.loading
-        full: controller.fullPlayer
-        x: full ? 0 : right.x
+        x: controller.fullPlayer ? 0 : root.width * 3 / 5
         y: 0
-        width: full ? root.width : right.width
-        height: full ? root.height : smallPlace.height
-        engine: engine
-        onBack: {
-            controller.leaveFullPlayer()
-            root.forceActiveFocus()
+        width: controller.fullPlayer ? root.width : root.width * 2 / 5
+        height: controller.fullPlayer ? root.height : root.height * 4 / 9
+        sourceComponent: ChannelPlayer {
+            objectName: "channelPlayer"
+            anchors.fill: parent
+            full: controller.fullPlayer
+            engine: liveEngine
+            onBack: {
+                controller.leaveFullPlayer()
+                root.forceActiveFocus()
+            }
+            onSkip: (next) => controller.skip(next)
+            onTapped: controller.enterFullPlayer()
+            onBarMade: (bar) => controller.playerBuilt(bar)
         }
-        onSkip: (next) => controller.skip(next)
-        onTapped: controller.enterFullPlayer()
-        onBarMade: (bar) => controller.playerBuilt(bar)
     }
 
     // Brings a channel chosen elsewhere (the search screen) into view once the lists are laid out.
-    Component.onCompleted: Qt.callLater(function() {
-        categoryList.reveal(controller.categoryPosition)
-        channelList.reveal(controller.channelPosition)
-    })
+    Connections {
+        target: splitLoader
+        function onLoaded() {
+            Qt.callLater(function() {
+                const lists = splitLoader.item
+                lists.categoryList.reveal(controller.categoryPosition)
+                lists.channelList.reveal(controller.channelPosition)
+            })
+        }
+    }
 }

@@ -12,7 +12,6 @@
 #include "ui/shared/player_bar_controller.h"
 
 #include <algorithm>
-#include <QElapsedTimer>
 
 namespace qiro {
 
@@ -79,8 +78,6 @@ QString ChannelsController::searchText() const
 
 void ChannelsController::rebuild()
 {
-    QElapsedTimer dbg; dbg.start();
-    struct P { QElapsedTimer& t; ~P() { if (qEnvironmentVariableIsSet("QIRO_DBG")) qDebug() << "rebuild" << t.nsecsElapsed() / 1e6; } } p{dbg};
     if (!stores())
         return;
     const ContentState& s = stores()->content()->state();
@@ -147,10 +144,8 @@ void ChannelsController::rebuild()
             channels << ch;
         }
     }
-    if (qEnvironmentVariableIsSet("QIRO_DBG")) qDebug() << "filtered" << dbg.nsecsElapsed() / 1e6;
     if (channels != m_channels.records())
         m_channels.setRecords(channels);
-    if (qEnvironmentVariableIsSet("QIRO_DBG")) qDebug() << "reset" << dbg.nsecsElapsed() / 1e6;
     if (m_firstBuild && !channels.isEmpty()) {
         m_channel = m_channelPosition >= 0 && m_channelPosition < channels.size() ? channels[m_channelPosition] : channels.first();
         m_guideLoaded = false;

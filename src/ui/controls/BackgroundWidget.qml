@@ -11,7 +11,7 @@ Item {
         anchors.fill: parent
         source: root.useDefaultImage ? Theme.defaultBackground : Theme.background
         fillMode: Image.Stretch
-        asynchronous: false
+        asynchronous: true
     }
     Item {
         id: holder

@@ -62,11 +62,23 @@ MouseArea {
         background: null
     }
 
+    // The panels are made the first time they show (the small player never shows them).
+    property bool panelsMade: false
+    Connections {
+        target: bar
+        function onPanelsShownChanged() { if (bar.panelsShown) root.panelsMade = true }
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.panelsMade
+        visible: bar.panelsShown
+        sourceComponent: panelsComponent
+    }
+    Component {
+        id: panelsComponent
     Item {
         id: panels
         objectName: "panels"
-        anchors.fill: parent
-        visible: bar.panelsShown
 
         Rectangle {
             id: top
@@ -199,8 +211,8 @@ MouseArea {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 150
-                    BarButton { objectName: "audioTracks"; glyph: "\uf001"; onClicked: chooser.openFor(false) }
-                    BarButton { objectName: "subtitles"; glyph: "\uf20a"; onClicked: chooser.openFor(true) }
+                    BarButton { objectName: "audioTracks"; glyph: "\uf001"; onClicked: root.openChooser(false) }
+                    BarButton { objectName: "subtitles"; glyph: "\uf20a"; onClicked: root.openChooser(true) }
                     BarButton {
                         objectName: "fullScreen"
                         glyph: !!root.view && root.view.fullScreen ? "\uf066" : "\uf065"
@@ -218,6 +230,20 @@ MouseArea {
         }
     }
 
+    }
+
+    // The track chooser, made when it is first asked for.
+    Loader {
+        id: chooserLoader
+        active: false
+        sourceComponent: chooserComponent
+    }
+    function openChooser(subtitles) {
+        chooserLoader.active = true
+        chooserLoader.item.openFor(subtitles)
+    }
+    Component {
+        id: chooserComponent
     AppDialog {
         id: chooser
         objectName: "trackChooser"
@@ -255,5 +281,6 @@ MouseArea {
             }
         }
         onClosed: if (root.takesFocus) root.forceActiveFocus()
+    }
     }
 }
