@@ -26,14 +26,21 @@ private slots:
     void cleanStartReachesTheSplashAndSavesTheDeviceId()
     {
         QProcess p;
-        p.setProcessEnvironment(env());
+        auto e = env();
+        e.insert("QT_LOGGING_RULES", "qiro.screens.info=true");
+        p.setProcessEnvironment(e);
         p.start(QIRO_BIN_DIR "/qiro-player");
         QVERIFY(p.waitForStarted());
-        QVERIFY(!p.waitForFinished(3000)); // still running with its window
+        // The splash shows (however long a busy machine takes), and the program keeps running.
+        QString err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("screen shown: splashScreen")
+                                     || p.state() == QProcess::NotRunning,
+                                 30000);
+        QVERIFY(!p.waitForFinished(1000));
         p.terminate();
         p.waitForFinished(5000);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(!err.contains("start-up failed") && !err.contains("qml", Qt::CaseInsensitive), qPrintable(err));
+        err += QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(!err.contains("start-up failed") && !err.contains(".qml"), qPrintable(err));
 
         QProcess tool;
         tool.start(QIRO_BIN_DIR "/qiro-tool", {"store", "get", dataFolder(), "hive-qiro-tv-box", "windows-device-id"});

@@ -69,7 +69,7 @@ private slots:
     {
         test::DevServer server;
         content()->searchTitle(true, "old");
-        QTest::qWait(30);
+        QTRY_COMPARE(content()->state().searchTitle, QString("old"));
         loadDemo(server);
         const ContentState& s = content()->state();
         QCOMPARE(s.movies.size(), 60);
@@ -122,21 +122,20 @@ private slots:
         // all the same, since the status differs from the SEARCH before it.
         log.states.clear();
         content()->searchTitle(false, "zz");
-        QTest::qWait(40);
+        QVERIFY(log.waitFor(2));
+        QTest::qWait(20);
         QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
         QCOMPARE(log.states.back().secondSearchTitle, QString("zz"));
         QCOMPARE(content()->state().secondSearchTitle, QString("zz"));
 
         log.states.clear();
         content()->clearSearch(false);
-        QTest::qWait(40);
-        QCOMPARE(content()->state().secondSearchTitle, QString());
+        QTRY_COMPARE(content()->state().secondSearchTitle, QString());
         QCOMPARE(content()->state().searchTitle, QString("ab"));
         QCOMPARE(content()->state().selectedChannelIndex, 2);
 
         content()->clearSearch(true);
-        QTest::qWait(40);
-        QCOMPARE(content()->state().searchTitle, QString());
+        QTRY_COMPARE(content()->state().searchTitle, QString());
         QCOMPARE(content()->state().selectedChannelIndex, -1);
         QCOMPARE(content()->state().selectedChannelCategoryIndex, -1);
 

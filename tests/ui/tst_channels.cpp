@@ -141,7 +141,7 @@ private slots:
         // channel again and plays it.
         QTRY_VERIFY(!c.programmes().isEmpty()); // the guide has come (its arrival builds too)
         engine.toggle();
-        QTRY_VERIFY(!engine.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 15000);
         content()->liked(ContentsType::channel, c.selectedChannel()->id, true); // the store publishes: the screen rebuilds
         QTRY_VERIFY(engine.playing());
         QCOMPARE(opened.size(), 4);

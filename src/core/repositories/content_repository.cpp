@@ -204,6 +204,39 @@ QCoro::Task<JsonDoc> ContentRepository::getDetails(ContentsType kind, QString id
     co_return *doc;
 }
 
+MediaDetails ContentRepository::readDetails(const JsonDoc& answer, ContentsType kind)
+{
+    MediaDetails d;
+    if (!answer.isObject() || answer.isEmptyObject())
+        return d;
+    const auto info = answer.member("info");
+    if (isNull(info) || info->type() != simdjson::dom::element_type::OBJECT)
+        return d;
+    const simdjson::dom::object o = info->get_object().value_unsafe();
+    // A member that is absent or null gives "", one of another type than text ends the reading.
+    const std::pair<const char*, std::optional<QString>*> fields[] = {
+        {"description", &d.description},
+        {"youtube_trailer", &d.trailer},
+        {kind == ContentsType::series ? "cover" : "cover_big", &d.cover},
+        {"releasedate", &d.releaseDate},
+        {"cast", &d.cast},
+        {"duration", &d.duration},
+        {"director", &d.director},
+    };
+    for (const auto& [key, field] : fields) {
+        auto m = o[key];
+        if (m.error() || m.value_unsafe().type() == simdjson::dom::element_type::NULL_VALUE) {
+            *field = QString();
+            continue;
+        }
+        if (m.value_unsafe().type() != simdjson::dom::element_type::STRING)
+            return d;
+        *field = jsonText(m.value_unsafe());
+    }
+    d.ok = true;
+    return d;
+}
+
 QCoro::Task<GuideResult> ContentRepository::getPrograms(QString streamId)
 {
     auto request = m_http->get(actionUrl(QStringLiteral("get_simple_data_table&stream_id=") + streamId));

@@ -23,6 +23,19 @@ struct GuideResult {
     std::shared_ptr<ProgramModel> currentProgram;
 };
 
+// What the detail screen shows of a movie's or a series' "info", read in this order; a field stays
+// unset when reading stopped before it (`ok` false: the answer was unusable from there on).
+struct MediaDetails {
+    std::optional<QString> description;
+    std::optional<QString> trailer; // "youtube_trailer", "" included
+    std::optional<QString> cover;   // "cover" of a series, "cover_big" of a movie
+    std::optional<QString> releaseDate;
+    std::optional<QString> cast;
+    std::optional<QString> duration;
+    std::optional<QString> director;
+    bool ok = false;
+};
+
 // Loads the catalogue of the selected playlist from its Xtream server or its M3U playlist, with
 // a copy of every list kept in the playlist store for a day.
 class ContentRepository {
@@ -35,6 +48,9 @@ public:
     QCoro::Task<ChannelList> getChannels();
     // The "get_vod_info" (movie) or "get_series_info" answer object; an empty object on failure.
     QCoro::Task<JsonDoc> getDetails(ContentsType kind, QString id);
+    // The "info" of a details answer; not ok when the answer is empty, has no "info" (or a null
+    // one), or holds a member of the wrong type (the members before it are kept).
+    static MediaDetails readDetails(const JsonDoc& answer, ContentsType kind);
     QCoro::Task<GuideResult> getPrograms(QString streamId);
     // The guide answer read in one pass, with "now" taken once.
     static GuideResult parseGuide(const QByteArray& body, const QDateTime& now);

@@ -1,0 +1,273 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Qiro.Controls
+import Qiro.Details
+
+// One movie or series: cover, poster, rating, details, the play, trailer and favourite buttons,
+// and for a series its seasons and the episodes of the selected one.
+Item {
+    id: root
+    objectName: "detailScreen"
+    property string kind
+    property string itemId
+    property string title
+    focus: true
+    Keys.onEscapePressed: root.goBack()
+    Keys.onReturnPressed: controller.play()
+
+    function goBack() {
+        controller.goBack()
+        root.StackView.view.pop()
+    }
+
+    DetailController {
+        id: controller
+        kind: root.kind
+        itemId: root.itemId
+        onPlayRequested: (kind, id) => root.StackView.view.push("qrc:/qt/qml/Qiro/Details/PlayerScreen.qml", { kind: kind, itemId: id })
+        onEpisodsRewound: episodeList.contentY = 0
+    }
+
+    Rectangle { anchors.fill: parent; color: "black" }
+    Image {
+        anchors.fill: parent
+        source: controller.cover
+        asynchronous: true
+        fillMode: Image.Stretch
+        visible: status === Image.Ready
+    }
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.54) }
+
+    component MediaButton: NormalBtn {
+        width: 150
+        height: 40
+        radiusSize: 20
+        color: Colors.tileHover
+        textStyle: AppFonts.titleSmall
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 80
+        anchors.rightMargin: 80
+        anchors.topMargin: 20
+        anchors.bottomMargin: 50
+
+        Rectangle {
+            id: titleBar
+            width: parent.width
+            height: 60
+            color: Qt.rgba(0, 0, 0, 0.38)
+            Text {
+                objectName: "detailTitle"
+                anchors.centerIn: parent
+                width: parent.width - 20
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: controller.title
+                color: "white"
+                font: AppFonts.titleLarge
+            }
+        }
+
+        Row {
+            anchors.top: titleBar.bottom
+            anchors.topMargin: 30
+            anchors.bottom: parent.bottom
+            width: parent.width
+            spacing: 30
+
+            Column {
+                id: overview
+                width: 300
+                spacing: 20
+                Item {
+                    width: 300
+                    height: 400
+                    RectangularGlow {
+                        anchors.fill: posterBox
+                        glowRadius: 5
+                        spread: 0.4
+                        cornerRadius: 10
+                        color: Qt.rgba(1, 1, 1, 0.24)
+                    }
+                    Rectangle {
+                        id: posterBox
+                        anchors.fill: parent
+                        radius: 6
+                        clip: true
+                        color: Colors.defaultImageBox
+                        Image {
+                            id: poster
+                            anchors.fill: parent
+                            source: controller.poster
+                            asynchronous: true
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: 300
+                            visible: status === Image.Ready
+                        }
+                        Image {
+                            anchors.fill: parent
+                            source: Theme.image("default_img.png")
+                            fillMode: Image.PreserveAspectCrop
+                            visible: poster.status !== Image.Ready
+                        }
+                    }
+                }
+                Row {
+                    spacing: 20
+                    StarRating { objectName: "stars"; rating: controller.rating; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        objectName: "ratingNumber"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: controller.rating.toFixed(1)
+                        color: "white"
+                        font: AppFonts.titleMedium
+                    }
+                }
+            }
+
+            // A movie: its details and buttons.
+            Column {
+                visible: !controller.isSeries
+                width: parent.width - overview.width - 30
+                spacing: 10
+                Repeater {
+                    model: [
+                        [Words.release_date ?? "Release Date", controller.releaseDate],
+                        [Words.director ?? "Director", controller.director],
+                        [Words.length ?? "Length", controller.duration],
+                        [Words.cast ?? "Cast", controller.cast]
+                    ]
+                    Row {
+                        Text { width: 100; text: modelData[0]; color: "white"; font: AppFonts.bodyLarge }
+                        Text { width: parent.parent.width - 100; text: modelData[1]; color: "white"; font: AppFonts.bodyLarge; elide: Text.ElideRight }
+                    }
+                }
+                Item { width: 1; height: 10 }
+                Text {
+                    width: parent.width
+                    height: 120
+                    text: controller.description
+                    color: "white"
+                    font: AppFonts.bodyLarge
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 5
+                    elide: Text.ElideRight
+                }
+                Row {
+                    spacing: 20
+                    MediaButton { objectName: "watchMovie"; title: Words.watch_movie ?? "Watch Movie"; onTap: controller.play() }
+                    MediaButton {
+                        objectName: "watchTrailer"
+                        visible: controller.trailer.length > 0
+                        title: Words.watch_trailer ?? "Watch Trailer"
+                        onTap: Desktop.openUrl(controller.trailerUrl())
+                    }
+                    MediaButton {
+                        objectName: "favourite"
+                        title: controller.liked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                        onTap: controller.like()
+                    }
+                }
+            }
+
+            // A series: the selected season, the buttons, the seasons and their episodes.
+            Item {
+                visible: controller.isSeries && controller.seasons.length > 0
+                width: parent.width - overview.width - 30
+                height: parent.height
+                Column {
+                    id: seriesHead
+                    width: parent.width
+                    spacing: 10
+                    Text { text: controller.seasonTitle; color: "white"; font: AppFonts.titleMedium }
+                    Row {
+                        Text { width: 100; text: Words.release_date ?? "Release Date"; color: "white"; font: AppFonts.bodyLarge }
+                        Text { text: controller.seasonReleaseDate; color: "white"; font: AppFonts.bodyLarge }
+                    }
+                    Item { width: 1; height: 10 }
+                    Text {
+                        width: parent.width
+                        height: 80
+                        text: controller.description
+                        color: "white"
+                        font: AppFonts.bodyLarge
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 3
+                    }
+                    Item { width: 1; height: 10 }
+                    Row {
+                        anchors.right: parent.right
+                        spacing: 20
+                        MediaButton {
+                            objectName: "seriesTrailer"
+                            visible: controller.trailer.length > 0
+                            title: Words.watch_trailer ?? "Watch Trailer"
+                            onTap: Desktop.openUrl(controller.trailerUrl())
+                        }
+                        MediaButton {
+                            objectName: "seriesFavourite"
+                            title: controller.liked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                            onTap: controller.like()
+                        }
+                    }
+                }
+                Row {
+                    anchors.top: seriesHead.bottom
+                    anchors.topMargin: 50
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    spacing: 20
+                    ListView {
+                        objectName: "seasonList"
+                        width: (parent.width - 20) / 3
+                        height: parent.height
+                        clip: true
+                        spacing: 5
+                        model: controller.seasons
+                        delegate: EpisodeButton {
+                            width: ListView.view.width
+                            text: modelData.label
+                            fill: index === controller.selectedSeason ? Colors.amber : "#124B69"
+                            onTap: controller.selectSeason(index)
+                        }
+                    }
+                    ListView {
+                        id: episodeList
+                        objectName: "episodeList"
+                        width: (parent.width - 20) * 2 / 3
+                        height: parent.height
+                        clip: true
+                        spacing: 5
+                        model: controller.episods
+                        Behavior on contentY { NumberAnimation { duration: 300 } }
+                        delegate: EpisodeButton {
+                            width: ListView.view.width
+                            text: modelData.label
+                            fill: "#124B69"
+                            outlined: modelData.highlighted
+                            played: modelData.played
+                            left: modelData.left
+                            onTap: controller.play(index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    BackBtn {
+        objectName: "back"
+        x: 10
+        y: 10
+        onTap: root.goBack()
+    }
+    LoadingWidget {
+        anchors.centerIn: parent
+        size: 80
+        visible: controller.isLoading
+    }
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Qiro.Controls
+
+// An episode tile of the strip: its picture over a caption with its title; it grows under the mouse.
+Item {
+    id: root
+    property real tileWidth: 180
+    property real tileHeight: 110
+    property bool large: false
+    property string text
+    property string picture
+    property bool highlighted: false
+    readonly property bool hovered: mouse.containsMouse
+    signal tap()
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: 3
+        anchors.rightMargin: 3
+        Item {
+            id: box
+            anchors.fill: parent
+            anchors.margins: root.hovered ? 0 : 5
+            RectangularGlow {
+                anchors.fill: frame
+                glowRadius: 2
+                spread: 0.4
+                cornerRadius: 8
+                color: Qt.rgba(1, 1, 1, 0.24)
+            }
+            Rectangle {
+                id: frame
+                anchors.fill: parent
+                radius: 6
+                clip: true
+                color: Colors.defaultImageBox
+                border.width: 1
+                border.color: root.highlighted ? Colors.amber : "transparent"
+                Image {
+                    id: image
+                    anchors.fill: parent
+                    anchors.bottomMargin: caption.height
+                    source: root.picture
+                    asynchronous: true
+                    fillMode: Image.Stretch
+                    sourceSize.width: 400
+                    visible: status === Image.Ready
+                }
+                ContentDefaultImage {
+                    anchors.fill: image
+                    visible: image.status !== Image.Ready
+                }
+                Rectangle {
+                    id: caption
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: root.large ? 60 : 50
+                    color: "#3E2723"
+                    Text {
+                        anchors.fill: parent
+                        anchors.margins: 5
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        text: root.text
+                        color: "white"
+                        font: AppFonts.bodyLarge
+                    }
+                }
+            }
+        }
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.tap()
+    }
+}

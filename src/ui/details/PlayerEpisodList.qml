@@ -1,0 +1,84 @@
+import QtQuick
+import Qiro.Controls
+
+// The strip of the season's episodes over the bottom of the player: a tile per episode and an
+// arrow that closes it. Escape closes it, Enter plays the highlighted episode, the arrows move.
+Rectangle {
+    id: root
+    property alias model: list.model
+    property int startPosition: -1
+    property int highlighted: -1
+    readonly property bool large: Sizes.isFullScreen(Window.window ? Window.window.height : 720)
+    readonly property real tileWidth: large ? 200 : 180
+    readonly property real tileHeight: large ? 180 : 110
+    signal selected(int position)
+    height: large ? 260 : 240
+    color: Qt.rgba(0, 0, 0, 0.87)
+    focus: true
+
+    function moveTo(i) {
+        highlighted = i
+        if (i > 2)
+            scrollTo((i - 2) % list.count)
+    }
+    function scrollTo(i) {
+        scroll.stop()
+        scroll.to = Math.max(0, Math.min(i * (tileWidth + 16), list.contentWidth - list.width))
+        scroll.start()
+    }
+
+    Keys.onEscapePressed: root.selected(-1)
+    Keys.onReturnPressed: root.selected(root.highlighted)
+    Keys.onRightPressed: if (root.highlighted < list.count - 1) root.moveTo(root.highlighted + 1)
+    Keys.onLeftPressed: if (root.highlighted > 0) root.moveTo(root.highlighted - 1)
+    onActiveFocusChanged: if (activeFocus && highlighted > 2) scrollTo((highlighted - 2) % list.count)
+
+    ListView {
+        id: list
+        objectName: "stripList"
+        x: 10
+        y: 10
+        width: parent.width - 20
+        height: root.tileHeight + 10
+        orientation: ListView.Horizontal
+        clip: true
+        delegate: PlayerEpisodItem {
+            width: root.tileWidth + 10
+            height: root.tileHeight + 10
+            tileWidth: root.tileWidth
+            tileHeight: root.tileHeight
+            large: root.large
+            text: model.title
+            picture: model.icon
+            highlighted: index === root.highlighted
+            onTap: {
+                root.highlighted = index
+                root.selected(index)
+            }
+        }
+        NumberAnimation { id: scroll; target: list; property: "contentX"; duration: 300; easing.type: Easing.InOutCubic }
+    }
+    AbstractArrow {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: list.bottom
+        anchors.topMargin: 5
+        onTap: root.selected(-1)
+    }
+
+    component AbstractArrow: Text {
+        signal tap()
+        objectName: "closeStrip"
+        text: "\uf078"
+        color: "white"
+        font.family: "Font Awesome 5 Free"
+        font.weight: 900
+        font.pixelSize: 30
+        MouseArea { anchors.fill: parent; onClicked: parent.tap() }
+    }
+
+    Component.onCompleted: Qt.callLater(function() {
+        root.highlighted = root.startPosition
+        if (root.startPosition > 5)
+            root.scrollTo(root.startPosition - 2)
+    })
+}

@@ -1,0 +1,210 @@
+#include "detail_controller.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/blocs/episods_bloc.h"
+#include "core/registry/deployment_settings.h"
+#include "core/repositories/content_repository.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/text_keys.h"
+
+#include <QPointer>
+
+namespace qiro {
+
+namespace {
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void DetailController::attach(AppStores& stores)
+{
+    connect(stores.episods(), &BlocBase::stateChanged, this, &DetailController::followEpisods);
+    connect(stores.episods(), &EpisodsBloc::recordMarked, this, &DetailController::followEpisods);
+}
+
+void DetailController::setKind(const QString& kind)
+{
+    if (m_kind == kind)
+        return;
+    m_kind = kind;
+    emit itemChanged();
+}
+
+void DetailController::setItemId(const QString& id)
+{
+    if (m_itemId == id)
+        return;
+    m_itemId = id;
+    emit itemChanged();
+}
+
+double DetailController::rating() const
+{
+    if (!m_item)
+        return 0;
+    bool ok = false;
+    const double r = m_item->rating.toDouble(&ok);
+    return ok ? r : 0;
+}
+
+void DetailController::open()
+{
+    if (m_opened || !stores())
+        return;
+    m_opened = true;
+    const ContentState& s = stores()->content()->state();
+    m_item = findById(isSeries() ? s.series : s.movies, m_itemId);
+    if (!m_item) {
+        // The catalogue was replaced meanwhile: the screen shows the id alone.
+        m_item = std::make_shared<ContentModel>();
+        m_item->id = m_itemId;
+    }
+    m_liked = m_item->liked;
+    m_trailer = m_item->trailer;
+    emit itemChanged();
+    emit likedChanged();
+    emit detailsChanged();
+    loadDetails();
+}
+
+QCoro::Task<> DetailController::loadDetails()
+{
+    QPointer<DetailController> self(this);
+    const auto content = stores()->services().content;
+    const auto item = m_item;
+    const ContentsType kind = isSeries() ? ContentsType::series : ContentsType::movie;
+    auto asking = content->getDetails(kind, item->id);
+    const JsonDoc answer = co_await asking;
+    // A screen closed before the answer came lets it go: nothing is drawn, nothing reaches the episodes store.
+    if (!self || !stores())
+        co_return;
+    if (kind == ContentsType::series)
+        stores()->episods()->loadEpisods(item, answer);
+    const MediaDetails d = ContentRepository::readDetails(answer, kind);
+    m_details = {d.description, d.cover, d.releaseDate, d.cast, d.duration, d.director};
+    if (d.trailer)
+        m_trailer = *d.trailer;
+    m_loading = false;
+    emit detailsChanged();
+    if (!d.ok)
+        stores()->services().util->showToast(QStringLiteral("Failed to load the details"));
+}
+
+void DetailController::like()
+{
+    if (!stores() || !m_item)
+        return;
+    m_liked = !m_liked;
+    emit likedChanged();
+    stores()->content()->liked(isSeries() ? ContentsType::series : ContentsType::movie, m_item->id, m_liked);
+}
+
+int DetailController::selectedSeason() const
+{
+    return stores() ? stores()->episods()->state().selectedSeasonIndex : 0;
+}
+
+int DetailController::selectedEpisod() const
+{
+    return stores() ? stores()->episods()->state().selectedEpisodIndex : -1;
+}
+
+QString DetailController::seasonTitle() const
+{
+    if (!stores())
+        return {};
+    const EpisodsState& s = stores()->episods()->state();
+    return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->title : QString();
+}
+
+QString DetailController::seasonReleaseDate() const
+{
+    if (!stores())
+        return {};
+    const EpisodsState& s = stores()->episods()->state();
+    return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->releaseDate : QString();
+}
+
+EpisodList DetailController::seasonEpisods() const
+{
+    EpisodList out;
+    if (!stores())
+        return out;
+    const EpisodsState& s = stores()->episods()->state();
+    if (s.selectedSeasonIndex < 0 || s.selectedSeasonIndex >= s.seasons.size())
+        return out;
+    const QString number = s.seasons[s.selectedSeasonIndex]->number;
+    for (const auto& e : s.episods)
+        if (e->season == number)
+            out << e;
+    return out;
+}
+
+void DetailController::followEpisods()
+{
+    const EpisodsState& s = stores()->episods()->state();
+    const QString season = m_kind.isEmpty() ? QString() : stores()->services().util->getText(text::season, QStringLiteral("Season"));
+    QVariantList seasons;
+    for (qsizetype i = 0; i < s.seasons.size(); ++i)
+        seasons << QVariantMap {{QStringLiteral("label"), season + QLatin1Char(' ') + QString::number(i + 1)}};
+    QVariantList episods;
+    const EpisodList list = seasonEpisods();
+    for (qsizetype j = 0; j < list.size(); ++j) {
+        const double p = list[j]->progress;
+        // The bar splits its width in the ratio floor(p × 10) : floor((1 − p) × 10).
+        episods << QVariantMap {{QStringLiteral("id"), list[j]->id},
+                                {QStringLiteral("label"), QStringLiteral("S") + twoDigits(s.selectedSeasonIndex + 1) + QStringLiteral("E") + twoDigits(static_cast<int>(j) + 1)},
+                                {QStringLiteral("played"), p > 0 ? static_cast<int>(std::floor(p * 10)) : 0},
+                                {QStringLiteral("left"), p > 0 ? static_cast<int>(std::floor((1 - p) * 10)) : 0},
+                                {QStringLiteral("highlighted"), j == s.selectedEpisodIndex}};
+    }
+    m_seasons = seasons;
+    m_episods = episods;
+    emit episodsChanged();
+}
+
+void DetailController::selectSeason(int index)
+{
+    if (!stores())
+        return;
+    stores()->episods()->selectEpisod(true, index);
+    emit episodsRewound();
+}
+
+void DetailController::play(int row)
+{
+    if (!stores() || !m_item)
+        return;
+    if (!isSeries()) {
+        emit playRequested(QStringLiteral("movie"), m_item->id);
+        return;
+    }
+    const EpisodList list = seasonEpisods();
+    if (row < 0) {
+        // Enter: the selected episode, or the first of the selected season.
+        const int selected = selectedEpisod();
+        row = selected >= 0 && selected < list.size() ? selected : 0;
+    }
+    if (row >= list.size())
+        return;
+    stores()->episods()->selectEpisod(false, row);
+    emit playRequested(QStringLiteral("episod"), list[row]->id);
+}
+
+QString DetailController::trailerUrl() const
+{
+    return m_trailer.isEmpty() ? QString() : DeploymentSettings::current().trailerSiteUrl + m_trailer;
+}
+
+void DetailController::goBack()
+{
+    if (stores() && isSeries())
+        stores()->episods()->clear();
+}
+
+} // namespace qiro

@@ -1,0 +1,220 @@
+#include "player_screen_controller.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/blocs/episods_bloc.h"
+#include "core/registry/session.h"
+#include "core/repositories/player_repository.h"
+
+namespace qiro {
+
+PlayerScreenController::PlayerScreenController(QObject* parent) : ScreenController(parent), m_strip(this) { }
+
+PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent)
+{
+    wire(stores);
+}
+
+void PlayerScreenController::attach(AppStores& stores)
+{
+    connect(stores.episods(), &BlocBase::stateChanged, this, [this] {
+        m_strip.setRecords(seasonEpisods());
+        emit stripChanged();
+    });
+}
+
+void PlayerScreenController::setEngine(MpvEngine* engine)
+{
+    if (m_engine == engine)
+        return;
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    m_engine = engine;
+    if (m_engine)
+        connect(m_engine, &MpvEngine::positionChanged, this, &PlayerScreenController::checkResume);
+    emit engineChanged();
+}
+
+EpisodList PlayerScreenController::seasonEpisods() const
+{
+    EpisodList out;
+    if (!stores())
+        return out;
+    const EpisodsState& s = stores()->episods()->state();
+    if (s.selectedSeasonIndex < 0 || s.selectedSeasonIndex >= s.seasons.size())
+        return out;
+    const QString number = s.seasons[s.selectedSeasonIndex]->number;
+    for (const auto& e : s.episods)
+        if (e->season == number)
+            out << e;
+    return out;
+}
+
+int PlayerScreenController::stripPosition() const
+{
+    return stores() ? stores()->episods()->state().selectedEpisodIndex : -1;
+}
+
+void PlayerScreenController::start(PlayerBarController* bar)
+{
+    if (!stores())
+        return;
+    m_bar = bar;
+    if (isEpisode()) {
+        m_episode = findById(stores()->episods()->state().episods, m_itemId);
+        m_progress = m_episode ? m_episode->progress : 0;
+        if (m_bar && m_episode)
+            m_bar->setEpisode(m_episode);
+    } else {
+        m_movie = findById(stores()->content()->state().movies, m_itemId);
+        m_progress = m_movie ? m_movie->progress : 0;
+        if (m_bar && m_movie)
+            m_bar->setMovie(m_movie);
+    }
+    m_strip.setRecords(seasonEpisods());
+    emit stripChanged();
+    // The question is offered only on a screen opened on an item with a saved position.
+    m_resumeArmed = m_progress > 0;
+    emit itemChanged();
+    openCurrent(true);
+}
+
+QString PlayerScreenController::currentUrl() const
+{
+    if (!stores())
+        return {};
+    const Services& s = stores()->services();
+    if (m_episode)
+        return s.session->isM3u ? m_episode->m3uUrl : s.player->getPlayUrl(QStringLiteral("series"), m_episode->id, m_episode->extension);
+    if (m_movie)
+        return s.session->isM3u ? m_movie->m3uUrl : s.player->getPlayUrl(QStringLiteral("movie"), m_movie->id, m_movie->extension);
+    return {};
+}
+
+void PlayerScreenController::openCurrent(bool chooseSubtitles)
+{
+    const QString url = currentUrl();
+    if (!m_engine || url.isEmpty())
+        return;
+    m_engine->open(url);
+    if (chooseSubtitles)
+        m_engine->setSubtitleTrack(Track::automatic());
+}
+
+QString PlayerScreenController::resumeText(qint64 s)
+{
+    auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    const QString tail = two((s % 3600) / 60) + QLatin1Char(':') + two(s % 60);
+    return s / 3600 >= 1 ? two(s / 3600) + QLatin1Char(':') + tail : tail;
+}
+
+void PlayerScreenController::checkResume()
+{
+    // Asked once per item, and only for an item with a saved position (an item skipped to without
+    // one would offer to go on from 00:00).
+    if (!m_resumeArmed || m_resumeAsked || m_progress <= 0 || !m_engine)
+        return;
+    if (std::chrono::duration_cast<std::chrono::seconds>(m_engine->position()) <= kResumeAfter)
+        return;
+    m_resumeAsked = true;
+    const qint64 duration = std::chrono::duration_cast<std::chrono::seconds>(m_engine->duration()).count();
+    const auto target = static_cast<qint64>(static_cast<double>(duration) * m_progress);
+    emit resumeQuestion(resumeText(target), target);
+}
+
+void PlayerScreenController::resume(qint64 seconds)
+{
+    if (m_engine)
+        m_engine->seekTo(std::chrono::seconds(seconds));
+}
+
+void PlayerScreenController::savePosition()
+{
+    if (!m_engine || !stores())
+        return;
+    const qint64 position = std::chrono::duration_cast<std::chrono::seconds>(m_engine->position()).count();
+    const qint64 duration = std::chrono::duration_cast<std::chrono::seconds>(m_engine->duration()).count();
+    if (duration <= 0)
+        return;
+    const double fraction = static_cast<double>(position) / static_cast<double>(duration);
+    if (fraction <= kSaveFrom || fraction >= kSaveUntil)
+        return;
+    if (m_episode)
+        stores()->episods()->addToContinueEpisods(m_episode->seriesId + QLatin1Char(':') + m_episode->id, fraction);
+    else if (m_movie)
+        stores()->content()->addToContinueMovies(m_movie->id, fraction);
+}
+
+void PlayerScreenController::back()
+{
+    savePosition();
+    emit closeRequested();
+}
+
+void PlayerScreenController::skip(bool next, int episodePosition)
+{
+    if (!stores())
+        return;
+    savePosition();
+    if (m_episode) {
+        const EpisodList list = seasonEpisods();
+        int to = episodePosition;
+        if (to < 0) {
+            const auto it = std::find_if(list.begin(), list.end(), [this](const auto& e) { return e->id == m_episode->id; });
+            if (it == list.end())
+                return;
+            const int c = static_cast<int>(it - list.begin());
+            if (next ? c + 1 >= list.size() : c == 0)
+                return;
+            to = next ? c + 1 : c - 1;
+        }
+        if (to >= list.size())
+            return;
+        m_episode = list[to];
+        m_progress = m_episode->progress;
+        m_resumeAsked = false;
+        stores()->episods()->selectEpisod(false, to);
+        stores()->episods()->watched(stores(), m_episode->seriesId + QLatin1Char('-') + m_episode->id);
+        if (m_bar)
+            m_bar->setEpisode(m_episode);
+    } else if (m_movie) {
+        ContentList list;
+        for (const auto& m : stores()->content()->state().movies)
+            if (m->categoryId == m_movie->categoryId)
+                list << m;
+        const auto it = std::find_if(list.begin(), list.end(), [this](const auto& m) { return m->id == m_movie->id; });
+        if (it == list.end())
+            return;
+        const int c = static_cast<int>(it - list.begin());
+        if (next ? c + 1 >= list.size() : c == 0)
+            return;
+        m_movie = list[next ? c + 1 : c - 1];
+        m_progress = m_movie->progress;
+        m_resumeAsked = false;
+        stores()->content()->watched(ContentsType::movie, m_movie->id);
+        if (m_bar)
+            m_bar->setMovie(m_movie);
+    } else {
+        return;
+    }
+    emit itemChanged();
+    openCurrent(false);
+}
+
+void PlayerScreenController::showEpisodes()
+{
+    if (!isEpisode() || m_episodesShown)
+        return;
+    m_episodesShown = true;
+    emit episodesShownChanged();
+}
+
+void PlayerScreenController::chooseEpisode(int position)
+{
+    m_episodesShown = false;
+    emit episodesShownChanged();
+    if (position >= 0)
+        skip(true, position);
+}
+
+} // namespace qiro
