@@ -257,18 +257,28 @@ void MpvEngine::open(const QString& url)
 
 void MpvEngine::play()
 {
-    if (m_handle)
+    if (m_handle) {
+        // Shown at once, as a pause is: a play and a pause in quick succession may leave libmpv
+        // nothing to report.
+        m_awaitingUnpause = m_paused;
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
-    else if (!m_released && !m_queue.isEmpty())
         setPlaying(true);
+    } else if (!m_released && !m_queue.isEmpty()) {
+        setPlaying(true);
+    }
 }
 
 void MpvEngine::pause()
 {
-    if (m_handle)
+    if (m_handle) {
+        // libmpv reports a property only when it differs from the last report: an unpause still
+        // unreported when this pause lands is never reported at all, so nothing is awaited any more.
+        m_awaitingUnpause = false;
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::yes);
-    else if (!m_released)
         setPlaying(false);
+    } else if (!m_released) {
+        setPlaying(false);
+    }
 }
 
 void MpvEngine::toggle()

@@ -53,6 +53,18 @@ public:
                     "language=fre", "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=eng", path("tracks.mkv")});
     }
 
+    // A long movie made quickly, for positions and fractions: a small still picture at one frame a
+    // second, and silence (the sound clock keeps playback going where no view shows the frames).
+    bool makeLong(const QString& file, int seconds)
+    {
+        QProcess p;
+        p.start(QStandardPaths::findExecutable("ffmpeg"),
+                {"-loglevel", "error", "-y", "-f", "lavfi", "-i", QString("color=c=red:s=64x36:r=1:d=%1").arg(seconds), "-f", "lavfi", "-i",
+                 "anullsrc=r=8000:cl=mono", "-t", QString::number(seconds), "-c:v", "libx264", "-preset", "ultrafast", "-g", "60", "-c:a",
+                 "aac", "-b:a", "8k", path(file)});
+        return p.waitForFinished(120000) && p.exitCode() == 0;
+    }
+
     QString path(const QString& file) const { return m_dir.filePath(file); }
     QString folder() const { return m_dir.path(); }
 

@@ -38,6 +38,20 @@ public:
 
     QQuickItem* item(const QString& name) const { return window ? window->findChild<QQuickItem*>(name) : nullptr; }
 
+    // Every item of that name in the scene, also those a Repeater made (which have no QObject parent).
+    QList<QQuickItem*> items(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> todo {window ? window->contentItem() : nullptr};
+        while (!todo.isEmpty())
+            if (QQuickItem* i = todo.takeFirst()) {
+                if (i->objectName() == name)
+                    found << i;
+                todo << i->childItems();
+            }
+        return found;
+    }
+
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };

@@ -15,6 +15,8 @@ Item {
     focus: true
     Keys.onEscapePressed: root.goBack()
     Keys.onReturnPressed: controller.play()
+    // Keys come here when the screen is shown, also again on the way back from the player.
+    StackView.onActivated: forceActiveFocus()
 
     function goBack() {
         controller.goBack()
@@ -250,7 +252,7 @@ Item {
                             fill: "#124B69"
                             outlined: modelData.highlighted
                             played: modelData.played
-                            left: modelData.left
+                            unplayed: modelData.left
                             onTap: controller.play(index)
                         }
                     }

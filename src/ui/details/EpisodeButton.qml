@@ -9,7 +9,7 @@ Rectangle {
     property color fill: "#124B69"
     property bool outlined: false
     property int played: 0
-    property int left: 0
+    property int unplayed: 0
     signal tap()
     height: 40
     radius: 4
@@ -27,10 +27,10 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 3
-        visible: root.played + root.left > 0
-        readonly property real unit: width / Math.max(1, root.played + root.left)
+        visible: root.played + root.unplayed > 0
+        readonly property real unit: width / Math.max(1, root.played + root.unplayed)
         Rectangle { width: parent.unit * root.played; height: 3; color: Colors.amber; visible: root.played > 0 }
-        Rectangle { width: parent.unit * root.left; height: 3; color: "grey"; visible: root.left > 0 }
+        Rectangle { width: parent.unit * root.unplayed; height: 3; color: "grey"; visible: root.unplayed > 0 }
     }
     MouseArea { anchors.fill: parent; onClicked: root.tap() }
 }

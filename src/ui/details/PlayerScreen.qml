@@ -14,6 +14,9 @@ Item {
     property string itemId
     property string title
 
+    // The keys go to the control bar whenever this screen is on top.
+    StackView.onActivated: bar.forceActiveFocus()
+
     MpvEngine { id: screenEngine }
     PlayerScreenController {
         id: controller

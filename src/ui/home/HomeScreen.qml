@@ -73,9 +73,17 @@ BackgroundWidget {
                 onClicked: root.open(model.screen, model.title)
                 KeyNavigation.right: index < repeater.count - 1 ? repeater.itemAt(index + 1) : null
                 KeyNavigation.left: index > 0 ? repeater.itemAt(index - 1) : null
+                onActiveFocusChanged: if (activeFocus) root.focusedTile = index
             }
         }
     }
 
-    Component.onCompleted: if (repeater.count > 0) repeater.itemAt(0).forceActiveFocus()
+    // The tile last chosen keeps the keys, also when a section closes and the hub comes back.
+    property int focusedTile: 0
+    function focusTile() {
+        if (repeater.count > 0)
+            repeater.itemAt(Math.min(focusedTile, repeater.count - 1)).forceActiveFocus()
+    }
+    Component.onCompleted: focusTile()
+    StackView.onActivated: focusTile()
 }
