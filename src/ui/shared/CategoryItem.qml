@@ -48,7 +48,8 @@ AbstractButton {
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
-            text: root.itemCount
+            // A count not known yet (below 0) is left blank.
+            text: root.itemCount >= 0 ? root.itemCount : ""
             color: Qt.rgba(1, 1, 1, 0.7)
             font: AppFonts.bodySmall
         }
