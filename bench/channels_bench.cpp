@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     s.playlists = std::make_shared<PlaylistRepository>(s.storage, s.util, s.encode, s.session, QString());
     AppStores stores(s);
     stores.content()->loadContents();
-    QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 120000);
+    (void)QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 120000);
     const ChannelList channels = stores.content()->state().channels;
     const QString one = stores.content()->state().channelCategories.at(2)->id;
     for (const auto& c : channels)
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
                         "function close() { stack.pop() }\n"
                         "StackView { id: stack; anchors.fill: parent; initialItem: Item {} } }");
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QTest::qWaitForWindowExposed(window);
+        (void)QTest::qWaitForWindowExposed(window);
         if (qEnvironmentVariableIsSet("QIRO_BENCH_SCREEN"))
             window->setProperty("screen", qEnvironmentVariable("QIRO_BENCH_SCREEN"));
 
@@ -142,7 +142,7 @@ int main(int argc, char* argv[])
         }
         rebuilds.clear();
         controller->search(QStringLiteral("news"));
-        QTest::qWaitFor([&] { return !rebuilds.empty() && stores.content()->state().searchTitle == QLatin1String("news"); }, 2000);
+        (void)QTest::qWaitFor([&] { return !rebuilds.empty() && stores.content()->state().searchTitle == QLatin1String("news"); }, 2000);
         keystrokes.push_back(rebuilds.back());
         controller->search(QString());
         QTest::qWait(50);

@@ -36,7 +36,15 @@ public:
         return QTest::qWaitForWindowActive(window);
     }
 
-    QQuickItem* item(const QString& name) const { return window ? window->findChild<QQuickItem*>(name) : nullptr; }
+    QQuickItem* item(const QString& name) const
+    {
+        if (!window)
+            return nullptr;
+        if (auto* found = window->findChild<QQuickItem*>(name))
+            return found;
+        const auto all = items(name);
+        return all.isEmpty() ? nullptr : all.first();
+    }
 
     // Every item of that name in the scene, also those a Repeater made (which have no QObject parent).
     QList<QQuickItem*> items(const QString& name) const

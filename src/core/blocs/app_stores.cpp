@@ -1,6 +1,7 @@
 #include "app_stores.h"
 
 #include "core/blocs/content_bloc.h"
+#include "core/blocs/content_index.h"
 #include "core/blocs/episods_bloc.h"
 #include "core/blocs/localization_bloc.h"
 #include "core/blocs/playlist_bloc.h"
@@ -60,6 +61,13 @@ ContentBloc* AppStores::content()
     if (!m_content)
         m_content = new ContentBloc(m_services.player, m_services.storage, m_services.content, this);
     return m_content;
+}
+
+ContentIndexCache* AppStores::contentIndex()
+{
+    if (!m_contentIndex)
+        m_contentIndex = new ContentIndexCache(content(), this);
+    return m_contentIndex;
 }
 
 } // namespace qiro

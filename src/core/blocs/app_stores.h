@@ -9,6 +9,7 @@
 namespace qiro {
 
 class ContentBloc;
+class ContentIndexCache;
 class EpisodsBloc;
 class LocalizationBloc;
 class PlayListBloc;
@@ -31,6 +32,8 @@ public:
     EpisodsBloc* episods();
     UserBloc* user();
     ContentBloc* content();
+    // The sorted orders and category groups of the content store's movie and series lists.
+    ContentIndexCache* contentIndex();
 
 signals:
     // The selection made at start-up is done: the home screen replaces every screen.
@@ -44,6 +47,7 @@ private:
     EpisodsBloc* m_episods = nullptr;
     UserBloc* m_user = nullptr;
     ContentBloc* m_content = nullptr;
+    ContentIndexCache* m_contentIndex = nullptr;
 };
 
 } // namespace qiro

@@ -13,8 +13,9 @@ BackgroundWidget {
 
     HomeController { id: controller }
 
-    function open(screen, title) {
-        root.StackView.view.push(screen, { title: title })
+    // Screens that browse one of several kinds are told which.
+    function open(screen, title, kind) {
+        root.StackView.view.push(screen, kind ? { title: title, kind: kind } : { title: title })
     }
 
     Item {
@@ -70,7 +71,7 @@ BackgroundWidget {
                 large: root.large
                 title: model.title
                 picture: model.picture
-                onClicked: root.open(model.screen, model.title)
+                onClicked: root.open(model.screen, model.title, model.kind)
                 KeyNavigation.right: index < repeater.count - 1 ? repeater.itemAt(index + 1) : null
                 KeyNavigation.left: index > 0 ? repeater.itemAt(index - 1) : null
                 onActiveFocusChanged: if (activeFocus) root.focusedTile = index

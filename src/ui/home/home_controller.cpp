@@ -14,16 +14,17 @@ namespace qiro {
 
 namespace {
 const QString kComingSoon = QStringLiteral("qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml");
+constexpr const char* kContentScreen = "qrc:/qt/qml/Qiro/Contents/ContentScreen.qml";
 }
 
 const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
-    {text::live_tv.data(), "Live TV", "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml"},
-    {text::movies.data(), "Movies", "movie.png", ""},
-    {text::series.data(), "Series", "series.png", ""},
-    {text::replay.data(), "Replay", "replay.png", ""},
-    {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml"},
-    {text::search.data(), "Search", "refresh.png", ""},
-    {text::settings.data(), "Settings", "settings.png", ""},
+    {text::live_tv.data(), "Live TV", "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", ""},
+    {text::movies.data(), "Movies", "movie.png", kContentScreen, "movie"},
+    {text::series.data(), "Series", "series.png", kContentScreen, "series"},
+    {text::replay.data(), "Replay", "replay.png", "", ""},
+    {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
+    {text::search.data(), "Search", "refresh.png", "", ""},
+    {text::settings.data(), "Settings", "settings.png", "", ""},
 }};
 
 HomeTilesModel::HomeTilesModel(QObject* parent) : QAbstractListModel(parent) { }
@@ -54,13 +55,14 @@ QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
     }
     case PictureRole: return ThemeImages::image(QString::fromLatin1(tile.image));
     case ScreenRole: return *tile.screen ? QString::fromLatin1(tile.screen) : kComingSoon;
+    case KindRole: return QString::fromLatin1(tile.kind);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> HomeTilesModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {PictureRole, "picture"}, {ScreenRole, "screen"}};
+    return {{TitleRole, "title"}, {PictureRole, "picture"}, {ScreenRole, "screen"}, {KindRole, "kind"}};
 }
 
 HomeController::HomeController(QObject* parent) : ScreenController(parent), m_tiles(this) { }

@@ -15,13 +15,14 @@ class UtilRepository;
 class HomeTilesModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, PictureRole, ScreenRole };
+    enum Role { TitleRole = Qt::UserRole + 1, PictureRole, ScreenRole, KindRole };
 
     struct Tile {
         const char* key;
         const char* fallback;
         const char* image;
         const char* screen; // the QML screen of the section; empty while the section is not built
+        const char* kind; // what the screen browses ("movie", "series"), empty for screens of one kind
     };
     static const std::array<Tile, 7> kTiles;
 

@@ -8,13 +8,15 @@ AbstractButton {
     id: root
     property int itemCount: 0
     property bool selected: false
+    // Where the screen owns the keys (the movies and series screen), Enter does nothing.
+    property bool enterTaps: true
     signal tap()
     height: 56
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     onClicked: root.tap()
-    Keys.onReturnPressed: root.tap()
-    Keys.onEnterPressed: root.tap()
+    Keys.onReturnPressed: (event) => { if (root.enterTaps) root.tap(); else event.accepted = false }
+    Keys.onEnterPressed: (event) => { if (root.enterTaps) root.tap(); else event.accepted = false }
 
     background: Item {
         Rectangle {
@@ -48,7 +50,8 @@ AbstractButton {
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
-            text: root.itemCount
+            // A count not known yet (below 0) is left blank.
+            text: root.itemCount >= 0 ? root.itemCount : ""
             color: Qt.rgba(1, 1, 1, 0.7)
             font: AppFonts.bodySmall
         }

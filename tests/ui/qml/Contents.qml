@@ -1,0 +1,11 @@
+import QtQuick
+import QtQuick.Controls
+import Qiro.Controls
+ApplicationWindow {
+    width: 1280; height: 720; visible: true
+    property string kind: "movie"
+    StackView { objectName: "stack"; anchors.fill: parent; initialItem: Item {} }
+    Toast {}
+    Component.onCompleted: stackView().push("qrc:/qt/qml/Qiro/Contents/ContentScreen.qml", { kind: kind, title: "Movies" })
+    function stackView() { return contentItem.children[0] }
+}
