@@ -109,14 +109,23 @@ private slots:
         QCOMPARE(content()->state().selectedChannelCategoryIndex, 4);
         content()->selectChannel(false, 2);
 
-        // Two searches sent together: the second SEARCH equals the first and is not published.
+        // Two searches sent together: the second SEARCH equals the first and is not published, and
+        // only the latest text is published after the pause.
         log.states.clear();
         content()->searchTitle(true, "a");
         content()->searchTitle(true, "ab");
-        QVERIFY(log.waitFor(3));
+        QVERIFY(log.waitFor(2));
         QTest::qWait(30);
-        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED, S::SEARCHED}));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
         QCOMPARE(content()->state().searchTitle, QString("ab"));
+
+        // The same for the search screen's text, which takes no part in the state's equality: a
+        // burst of keystrokes ends on the last one, whatever order the pauses end in.
+        for (const char* text : {"q", "qu", "qui", "quie", "quiet"})
+            content()->searchTitle(false, QString::fromLatin1(text));
+        QTRY_COMPARE(content()->state().secondSearchTitle, QString("quiet"));
+        QTest::qWait(30);
+        QCOMPARE(content()->state().secondSearchTitle, QString("quiet"));
 
         // The search screen's text takes no part in equality; it goes out with the SEARCHED state
         // all the same, since the status differs from the SEARCH before it.

@@ -2,6 +2,7 @@
 
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/content_index.h"
+#include "core/blocs/search_index.h"
 #include "core/blocs/episods_bloc.h"
 #include "core/blocs/localization_bloc.h"
 #include "core/blocs/playlist_bloc.h"
@@ -68,6 +69,13 @@ ContentIndexCache* AppStores::contentIndex()
     if (!m_contentIndex)
         m_contentIndex = new ContentIndexCache(content(), this);
     return m_contentIndex;
+}
+
+SearchIndexCache* AppStores::searchIndex()
+{
+    if (!m_searchIndex)
+        m_searchIndex = new SearchIndexCache(content(), this);
+    return m_searchIndex;
 }
 
 } // namespace qiro

@@ -10,6 +10,7 @@ namespace qiro {
 
 class ContentBloc;
 class ContentIndexCache;
+class SearchIndexCache;
 class EpisodsBloc;
 class LocalizationBloc;
 class PlayListBloc;
@@ -34,6 +35,8 @@ public:
     ContentBloc* content();
     // The sorted orders and category groups of the content store's movie and series lists.
     ContentIndexCache* contentIndex();
+    // The lower-cased titles of the content store's catalogue, for the search screen.
+    SearchIndexCache* searchIndex();
 
 signals:
     // The selection made at start-up is done: the home screen replaces every screen.
@@ -48,6 +51,7 @@ private:
     UserBloc* m_user = nullptr;
     ContentBloc* m_content = nullptr;
     ContentIndexCache* m_contentIndex = nullptr;
+    SearchIndexCache* m_searchIndex = nullptr;
 };
 
 } // namespace qiro

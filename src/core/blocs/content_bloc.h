@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <memory>
 
 namespace qiro {
@@ -113,6 +114,8 @@ private:
     std::shared_ptr<PlayerRepository> m_player;
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<ContentRepository> m_content;
+    // Counts the edits of each search text (second, primary): only the latest one is published.
+    std::array<quint64, 2> m_searchEdits {};
 };
 
 } // namespace qiro

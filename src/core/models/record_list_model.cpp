@@ -26,7 +26,7 @@ QHash<int, QByteArray> pick(std::initializer_list<int> roles)
 } // namespace
 
 template<>
-QHash<int, QByteArray> CategoryListModel::roleNames() const
+QHash<int, QByteArray> CategoryListModel::roles()
 {
     return pick({IdRole, TitleRole});
 }
@@ -41,7 +41,7 @@ QVariant CategoryListModel::roleData(const CategoryModel& r, int role)
 }
 
 template<>
-QHash<int, QByteArray> ContentListModel::roleNames() const
+QHash<int, QByteArray> ContentListModel::roles()
 {
     return pick({IdRole, TitleRole, IconRole, CategoryIdRole, RatingRole, ExtensionRole, AddedAtRole, TrailerRole, UrlRole, LikedRole,
                  WatchedRole, ProgressRole});
@@ -67,7 +67,7 @@ QVariant ContentListModel::roleData(const ContentModel& r, int role)
 }
 
 template<>
-QHash<int, QByteArray> ChannelListModel::roleNames() const
+QHash<int, QByteArray> ChannelListModel::roles()
 {
     return pick({IdRole, TitleRole, IconRole, CategoryIdRole, ExtensionRole, AddedAtRole, UrlRole, LikedRole, WatchedRole, ArchiveRole});
 }
@@ -90,7 +90,7 @@ QVariant ChannelListModel::roleData(const ChannelModel& r, int role)
 }
 
 template<>
-QHash<int, QByteArray> SeasonListModel::roleNames() const
+QHash<int, QByteArray> SeasonListModel::roles()
 {
     return pick({TitleRole, CoverRole, NumberRole});
 }
@@ -106,7 +106,7 @@ QVariant SeasonListModel::roleData(const SeasonModel& r, int role)
 }
 
 template<>
-QHash<int, QByteArray> EpisodListModel::roleNames() const
+QHash<int, QByteArray> EpisodListModel::roles()
 {
     return pick({IdRole, TitleRole, IconRole, SeasonRole, SeriesIdRole, ExtensionRole, UrlRole, LikedRole, WatchedRole, ProgressRole});
 }
@@ -129,7 +129,7 @@ QVariant EpisodListModel::roleData(const EpisodModel& r, int role)
 }
 
 template<>
-QHash<int, QByteArray> ProgramListModel::roleNames() const
+QHash<int, QByteArray> ProgramListModel::roles()
 {
     return pick({IdRole, TitleRole, ArchiveRole});
 }

@@ -76,7 +76,10 @@ public:
             return index.row();
         return roleData(*m_records[index.row()], role);
     }
-    QHash<int, QByteArray> roleNames() const override;
+    QHash<int, QByteArray> roleNames() const override { return roles(); }
+    // The roles of T's rows and their values (shared with the models that show part of a list).
+    static QHash<int, QByteArray> roles();
+    static QVariant roleData(const T& r, int role);
 
     void refreshMarks() override
     {
@@ -93,7 +96,6 @@ public:
     }
 
 private:
-    static QVariant roleData(const T& r, int role);
     List m_records;
 };
 

@@ -143,7 +143,8 @@ Item {
                         [Words.cast ?? "Cast", controller.cast]
                     ]
                     Row {
-                        Text { width: 100; text: modelData[0]; color: "white"; font: AppFonts.bodyLarge }
+                        // A label longer than its column wraps instead of running into the value.
+                        Text { width: 100; rightPadding: 8; wrapMode: Text.WordWrap; text: modelData[0]; color: "white"; font: AppFonts.bodyLarge }
                         Text { width: parent.parent.width - 100; text: modelData[1]; color: "white"; font: AppFonts.bodyLarge; elide: Text.ElideRight }
                     }
                 }
@@ -186,7 +187,7 @@ Item {
                     spacing: 10
                     Text { text: controller.seasonTitle; color: "white"; font: AppFonts.titleMedium }
                     Row {
-                        Text { width: 100; text: Words.release_date ?? "Release Date"; color: "white"; font: AppFonts.bodyLarge }
+                        Text { width: 100; rightPadding: 8; wrapMode: Text.WordWrap; text: Words.release_date ?? "Release Date"; color: "white"; font: AppFonts.bodyLarge }
                         Text { text: controller.seasonReleaseDate; color: "white"; font: AppFonts.bodyLarge }
                     }
                     Item { width: 1; height: 10 }

@@ -65,6 +65,11 @@ Item {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
+                        // Two lines of the body style are taller than the bar: the text shrinks to
+                        // fit them rather than showing one cut line (episode titles differ at their end).
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 11
+                        minimumPointSize: 8
                         text: root.text
                         color: "white"
                         font: AppFonts.bodyLarge

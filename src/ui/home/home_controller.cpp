@@ -23,7 +23,7 @@ const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
     {text::series.data(), "Series", "series.png", kContentScreen, "series"},
     {text::replay.data(), "Replay", "replay.png", "", ""},
     {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
-    {text::search.data(), "Search", "refresh.png", "", ""},
+    {text::search.data(), "Search", "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
     {text::settings.data(), "Settings", "settings.png", "", ""},
 }};
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the search screen needs to match a text against a whole catalogue (100,000 movies, 10,000
+// series, 20,000 channels) within a frame: the three lists' titles in lower case, made once per
+// catalogue on a worker, and the matching itself, which runs on a worker for large catalogues.
+
+#include "core/models/catalogue.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <vector>
+
+namespace qiro {
+
+class ContentBloc;
+struct ContentState;
+
+struct SearchIndex {
+    // The lists indexed, held so that their identity cannot pass to other lists.
+    ChannelList channels;
+    ContentList movies;
+    ContentList series;
+    QList<QString> channelTitles, movieTitles, seriesTitles; // lower case, side by side with the lists
+
+    static std::shared_ptr<const SearchIndex> build(ChannelList channels, ContentList movies, ContentList series);
+    bool indexes(const ContentState& s) const;
+    qsizetype size() const { return channels.size() + movies.size() + series.size(); }
+};
+
+// Positions in the index's lists of the records whose lower-cased title contains `text` (in lower
+// case), in store order, records of the `hidden` categories left out. An empty text matches nothing.
+struct SearchMatches {
+    std::vector<int> channels, movies, series;
+};
+SearchMatches searchMatches(const SearchIndex& index, const QString& text, const QSet<QString>& hidden);
+
+// The search index of the content store's current catalogue: computed on a worker when first asked
+// for, kept while the store holds those lists.
+class SearchIndexCache : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchIndexCache(ContentBloc* store, QObject* parent = nullptr);
+    ~SearchIndexCache() override;
+
+    // The index of the store's current lists once computed; until then nullptr, its computation is
+    // started (once) and `indexed` follows.
+    std::shared_ptr<const SearchIndex> find();
+
+signals:
+    void indexed();
+
+private:
+    QCoro::Task<> compute(ChannelList channels, ContentList movies, ContentList series);
+    void prune();
+
+    ContentBloc* m_store;
+    std::shared_ptr<const SearchIndex> m_ready;
+    bool m_computing = false;
+};
+
+} // namespace qiro
