@@ -261,6 +261,8 @@ private slots:
         m_env->util->language()->select("fr", LanguageStrings::Words {{"live_tv", "TV en direct"}});
         QCOMPARE(findByName(window, "word")->property("text").toString(), QString("TV en direct"));
         QVERIFY(!findByName(window, "clock")->property("text").toString().isEmpty());
+        // The refused poster's warning comes when its request has failed: waited for, on a busy machine too.
+        QTRY_VERIFY(findByName(window, "poster")->property("failed").toBool());
     }
 
     // The QML of the screens, in a window: built without warnings; the dialog closes three ways;

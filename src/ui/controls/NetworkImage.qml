@@ -9,6 +9,7 @@ Item {
     property alias fillMode: image.fillMode
     property Component placeholder: ContentDefaultImage {}
     readonly property bool ready: image.status === Image.Ready
+    readonly property bool failed: image.status === Image.Error
 
     Image {
         id: image

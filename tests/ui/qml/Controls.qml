@@ -15,6 +15,6 @@ ApplicationWindow {
         Text { objectName: "word"; text: Words.live_tv ?? "Live TV" }
         TimeCounter { objectName: "clock" }
         ContentDefaultImage { width: 100; height: 100 }
-        NetworkImage { width: 100; height: 100; source: "http://127.0.0.1:1/poster.jpg" }
+        NetworkImage { objectName: "poster"; width: 100; height: 100; source: "http://127.0.0.1:1/poster.jpg" }
     }
 }
