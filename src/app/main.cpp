@@ -38,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Qiro_ContentsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SettingPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
 
 namespace {
