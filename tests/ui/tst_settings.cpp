@@ -52,6 +52,12 @@ struct Toasts {
     QSignalSpy spy;
 };
 
+void typeText(QQuickWindow* window, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
 void clickAt(QQuickWindow* window, QQuickItem* item)
 {
     QVERIFY(item);
@@ -114,8 +120,8 @@ class TestSettings : public QObject {
         });
         if (!open)
             return nullptr;
-        QTest::qWaitFor([&] { return qml.item("dialogTitle") && qml.item("dialogTitle")->height() > 0; });
-        return dialog;
+        const bool laidOut = QTest::qWaitFor([&] { return qml.item("dialogTitle") && qml.item("dialogTitle")->height() > 0; });
+        return laidOut ? dialog : nullptr;
     }
     static bool noDialog(test::QmlWindow& qml)
     {
@@ -343,6 +349,7 @@ private slots:
         QTest::newRow("wrong current") << "" << QStringList {"1234", "", ""} << "c" << noMatch;
         QTest::newRow("shipped PIN, once another is stored") << "2468" << QStringList {"8053", "12", "12"} << "c" << noMatch;
         QTest::newRow("new empty") << "" << QStringList {"8053", "", "12"} << "n" << "Please enter a new password";
+        QTest::newRow("new and confirmation empty") << "" << QStringList {"8053", "", ""} << "n" << "Please enter a new password";
         QTest::newRow("confirmation empty") << "" << QStringList {"8053", "12", ""} << "k" << "\"PIN code is required";
         QTest::newRow("mismatch") << "" << QStringList {"8053", "12", "13"} << "nk" << "Password does not match";
         QTest::newRow("shipped PIN, nothing stored") << "" << QStringList {"8053", "1357", "1357"} << "" << "";
@@ -643,7 +650,7 @@ private slots:
         QVERIFY(openDialog(qml, "gatePin"));
         auto* pin = qml.item("gatePin");
         QTRY_VERIFY(pin->hasActiveFocus());
-        QTest::keyClicks(qml.window, "0000");
+        typeText(qml.window, "0000");
         clickAt(qml.window, qml.item("gateOk"));
         QCOMPARE(toasts.messages(), QStringList {"Current password does not match"});
         QVERIFY(!pin->property("valid").toBool());
@@ -651,7 +658,7 @@ private slots:
         QVERIFY(!qml.item("lockCategoryList"));
         pin->setProperty("text", "");
         pin->forceActiveFocus();
-        QTest::keyClicks(qml.window, "80531");
+        typeText(qml.window, "80531");
         QCOMPARE(pin->property("text").toString(), QString("8053"));
         QTest::keyClick(qml.window, Qt::Key_Return); // only gives up the focus
         QVERIFY(qml.item("gatePin"));

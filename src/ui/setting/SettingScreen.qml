@@ -156,7 +156,6 @@ BackgroundWidget {
         id: themeContent
         ThemeChoice {
             objectName: "themeChoice"
-            anchors.centerIn: parent
             current: controller.theme
             onChosen: (file) => {
                 controller.selectTheme(file)
