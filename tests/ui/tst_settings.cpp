@@ -653,6 +653,11 @@ private slots:
         typeText(qml.window, "0000");
         clickAt(qml.window, qml.item("gateOk"));
         QCOMPARE(toasts.messages(), QStringList {"Current password does not match"});
+        // The message is 400 wide, 30 above the window's bottom.
+        QQuickItem* bar = qml.item("toastBar");
+        QTRY_VERIFY(bar->isVisible());
+        QTRY_COMPARE(bar->width(), 400.0);
+        QCOMPARE(bar->y() + bar->height(), qml.window->height() - 30.0);
         QVERIFY(!pin->property("valid").toBool());
         QVERIFY(qml.item("gatePin"));
         QVERIFY(!qml.item("lockCategoryList"));

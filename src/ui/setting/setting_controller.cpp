@@ -25,7 +25,8 @@ const std::array<SettingTilesModel::Tile, 12> SettingTilesModel::kTiles = {{
     {text::user_account.data(), "User Account", u'\uf007', false},
     {text::theme.data(), "Theme", u'\uf55d', true},
     {text::change_language.data(), "Change Language", u'\uf0ac', true},
-    {text::stream_format.data(), "Stream Format", u'\uf145', true},
+    // The ticket of Font Awesome 5 Free: its older code point U+F145 has no glyph in the free fonts.
+    {text::stream_format.data(), "Stream Format", u'\uf3ff', true},
     {text::clear_cache.data(), "Clear Cache", u'\uf1f8', true},
     {text::clear_movie_watch_list.data(), "Clear Movie Watch List", u'\uf2ed', false},
     {text::clear_series_watch_list.data(), "Clear Series Watch List", u'\uf2ed', false},
