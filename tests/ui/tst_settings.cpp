@@ -607,8 +607,8 @@ private slots:
     }
 
     // The screen in a window, from the home screen: built without a QML warning; stream format,
-    // theme, the PIN gate and the PIN form driven by the mouse and keys; Escape closes dialogs and
-    // then the screen.
+    // theme, the PIN gate, the PIN form and the subtitle size driven by the mouse and keys; Escape
+    // closes dialogs and then the screen.
     void screenInAWindow()
     {
         QTest::failOnWarning(QRegularExpression("qrc:/qt/qml/Qiro/(Setting|Controls|Home)/(?!.*Error transferring)"));
@@ -697,6 +697,16 @@ private slots:
         QTest::keyClick(qml.window, Qt::Key_Escape);
         QTRY_VERIFY(!qml.item("settingScreen"));
         QVERIFY(qml.item("homeScreen"));
+
+        // Opened again: "+" three times shows 23px. The window then closes with the dialog open.
+        QVERIFY(openSettings(qml));
+        clickAt(qml.window, qml.item("settingTile11"));
+        QVERIFY(openDialog(qml, "subtitlePlus"));
+        QTRY_VERIFY(qml.item("subtitlePlus")->mapToScene({}).y() > 0);
+        for (int i = 0; i < 3; ++i)
+            clickAt(qml.window, qml.item("subtitlePlus"));
+        QCOMPARE(qml.item("subtitleValue")->property("title").toString(), QString("23px"));
+        QCOMPARE(storage().getCoreData(keys::subtitleSize), QString("23.0"));
     }
 };
 

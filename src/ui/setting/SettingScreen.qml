@@ -34,7 +34,9 @@ BackgroundWidget {
         })
         root.dialogTile = tile
         root.dialog = d
-        d.closed.connect(() => { if (root.dialog === d) root.forceActiveFocus() })
+        // The keys come back to the screen, unless another dialog took its place (or the screen
+        // itself is going away with the window).
+        d.closed.connect(() => { if (root && root.dialog === d) root.forceActiveFocus() })
         d.open()
         return d
     }
