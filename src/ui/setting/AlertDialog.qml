@@ -14,8 +14,6 @@ Popup {
     property real contentPadding: 15
     readonly property real headerHeight: 50
     readonly property real dividerHeight: 1.5
-    // The content once it is made (each content is its own item, with its own controller).
-    readonly property Item body: loader.item
     modal: true
     dim: true
     focus: true
