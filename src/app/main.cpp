@@ -39,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Qiro_SearchPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SplashPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlaylistPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_SettingPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
 
 namespace {

@@ -259,6 +259,11 @@ private slots:
         QTest::newRow("24.0") << "24.0" << 24.0;
         QTest::newRow("not a number") << "big" << 20.0;
         QTest::newRow("below one") << "0.5" << 20.0;
+        QTest::newRow("smallest") << "8.0" << 8.0;
+        QTest::newRow("below the smallest") << "7.9" << 20.0;
+        QTest::newRow("largest") << "72.0" << 72.0;
+        QTest::newRow("above the largest") << "73" << 20.0;
+        QTest::newRow("not finite") << "inf" << 20.0;
     }
     void subtitleSizes()
     {

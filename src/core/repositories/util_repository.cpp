@@ -137,7 +137,7 @@ double UtilRepository::getSubtitleSize() const
     const QString stored = m_storage->getCoreData(keys::subtitleSize);
     bool ok = false;
     const double size = stored.toDouble(&ok);
-    return ok && size >= 1 ? size : kDefaultSubtitleSize;
+    return ok && size >= kMinSubtitleSize && size <= kMaxSubtitleSize ? size : kDefaultSubtitleSize;
 }
 
 QString UtilRepository::getTimeStrFromSeconds(qint64 seconds)

@@ -75,9 +75,12 @@ public:
     QString getLockCode() const;
 
     // The subtitle text size: the stored "subtitle-size", else 20 (also for a stored text that is
-    // not a number, or a size below 1).
+    // not a number, or a size outside 8 to 72, which the settings screen never stores: such a value
+    // came from elsewhere and would make subtitles unreadable or fill the picture).
     double getSubtitleSize() const;
     static constexpr double kDefaultSubtitleSize = 20;
+    static constexpr double kMinSubtitleSize = 8;
+    static constexpr double kMaxSubtitleSize = 72;
     static PlayerTheme setPlayerTheme() { return {}; }
     // "mm : ss", with "hh : " in front from one hour on.
     static QString getTimeStrFromSeconds(qint64 seconds);

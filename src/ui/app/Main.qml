@@ -47,7 +47,9 @@ ApplicationWindow {
         onHomeRequested: stack.replace(null, home)
     }
 
+    // Over the dialogs too: a dialog's own messages (a wrong PIN) must not hide under its dimming.
     Toast {
+        parent: Overlay.overlay
         z: 100
     }
 }

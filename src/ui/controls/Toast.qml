@@ -9,8 +9,14 @@ Item {
 
     Rectangle {
         id: bar
+        objectName: "toastBar"
         visible: root.queue.showing
-        readonly property rect place: root.queue.placement(root.width, root.height, height)
+        // placement() reads the current toast's width and padding; they are named here so that
+        // the bar moves with each toast (a call alone would only follow the sizes passed to it).
+        readonly property rect place: {
+            const toast = [root.queue.toastWidth, root.queue.hasBottomPadding, root.queue.bottomPadding]
+            return toast && root.queue.placement(root.width, root.height, height)
+        }
         x: place.x
         y: place.y
         width: place.width

@@ -24,7 +24,7 @@ const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
     {text::replay.data(), "Replay", "replay.png", "", ""},
     {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
     {text::search.data(), "Search", "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
-    {text::settings.data(), "Settings", "settings.png", "", ""},
+    {text::settings.data(), "Settings", "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},
 }};
 
 HomeTilesModel::HomeTilesModel(QObject* parent) : QAbstractListModel(parent) { }

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import Qiro.Controls
+import Qiro.Setting
+
+// A PIN field: at most four characters shown as dots, a white border, red while `valid` is false.
+// Enter only gives up the keyboard focus.
+TextField {
+    id: root
+    property bool valid: true
+    height: 45
+    maximumLength: 4
+    echoMode: TextInput.Password
+    passwordCharacter: "\u2022"
+    placeholderText: "****"
+    placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
+    inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+    horizontalAlignment: TextInput.AlignHCenter
+    verticalAlignment: TextInput.AlignVCenter
+    color: "white"
+    font.family: AppFonts.family
+    font.pixelSize: 20
+    font.weight: AppFonts.fontWeightMedium
+    font.letterSpacing: 20
+    selectByMouse: true
+    background: Rectangle {
+        objectName: "lockInputFrame"
+        color: Qt.rgba(1, 1, 1, 0.1)
+        radius: 4
+        border.width: 2
+        border.color: root.valid ? "white" : "red"
+    }
+    Keys.onReturnPressed: root.focus = false
+    Keys.onEnterPressed: root.focus = false
+}

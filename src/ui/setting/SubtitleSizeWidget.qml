@@ -1,0 +1,50 @@
+import QtQuick
+import Qiro.Controls
+import Qiro.Setting
+
+// One row: the label, "-", the size in pixels, "+".
+Item {
+    id: root
+    property int size
+    signal step(int delta)
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 15
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: Words.subtitle_size ?? "Subtitle Size"
+            color: "white"
+            font: AppFonts.bodyLarge
+        }
+        NormalBtn {
+            objectName: "subtitleMinus"
+            width: 50
+            height: 40
+            radiusSize: 6
+            color: Colors.blueAccent
+            title: "-"
+            textStyle: AppFonts.titleLarge
+            onTap: root.step(-1)
+        }
+        NormalBtn {
+            objectName: "subtitleValue"
+            width: 100
+            height: 40
+            radiusSize: 6
+            color: "transparent"
+            borderColor: "white"
+            title: root.size + "px"
+        }
+        NormalBtn {
+            objectName: "subtitlePlus"
+            width: 50
+            height: 40
+            radiusSize: 6
+            color: Colors.blueAccent
+            title: "+"
+            textStyle: AppFonts.titleLarge
+            onTap: root.step(1)
+        }
+    }
+}

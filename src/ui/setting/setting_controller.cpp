@@ -1,0 +1,265 @@
+#include "setting_controller.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/blocs/localization_bloc.h"
+#include "core/blocs/theme_bloc.h"
+#include "core/net/json.h"
+#include "core/registry/session.h"
+#include "core/repositories/storage_repository.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/language_strings.h"
+#include "core/util/text_keys.h"
+#include "ui/setting/lock_controllers.h"
+
+#include <algorithm>
+
+namespace qiro {
+
+const std::array<SettingTilesModel::Tile, 12> SettingTilesModel::kTiles = {{
+    {text::parent_control.data(), "Parent control", u'\uf13e', true},
+    {text::hide_live_categories.data(), "Hide Live Categories", u'\uf070', false},
+    {text::hide_vod_categories.data(), "Hide Vod Categories", u'\uf070', false},
+    {text::hide_series_categories.data(), "Hide Series Categories", u'\uf070', false},
+    {text::user_account.data(), "User Account", u'\uf007', false},
+    {text::theme.data(), "Theme", u'\uf55d', true},
+    {text::change_language.data(), "Change Language", u'\uf0ac', true},
+    // The ticket of Font Awesome 5 Free: its older code point U+F145 has no glyph in the free fonts.
+    {text::stream_format.data(), "Stream Format", u'\uf3ff', true},
+    {text::clear_cache.data(), "Clear Cache", u'\uf1f8', true},
+    {text::clear_movie_watch_list.data(), "Clear Movie Watch List", u'\uf2ed', false},
+    {text::clear_series_watch_list.data(), "Clear Series Watch List", u'\uf2ed', false},
+    {text::subtitle_settings.data(), "Subtitle Settings", u'\uf20a', true},
+}};
+
+SettingTilesModel::SettingTilesModel(QObject* parent) : QAbstractListModel(parent) { }
+
+void SettingTilesModel::setUtil(UtilRepository* util)
+{
+    m_util = util;
+    if (!m_util)
+        return;
+    connect(m_util->language(), &LanguageStrings::changed, this,
+            [this] { emit dataChanged(index(0), index(rowCount() - 1), {TitleRole}); });
+}
+
+int SettingTilesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(kTiles.size());
+}
+
+QVariant SettingTilesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case TitleRole: {
+        const QString fallback = QString::fromLatin1(tile.fallback);
+        return m_util ? m_util->getText(QString::fromLatin1(tile.key), fallback) : fallback;
+    }
+    case GlyphRole: return QString(QChar(tile.glyph));
+    case SolidRole: return tile.solid;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SettingTilesModel::roleNames() const
+{
+    return {{TitleRole, "title"}, {GlyphRole, "glyph"}, {SolidRole, "solid"}};
+}
+
+void LanguageChoicesModel::reset(QList<Language> languages, const QString& selectedCode)
+{
+    beginResetModel();
+    m_languages = std::move(languages);
+    m_selected = selectedCode;
+    endResetModel();
+}
+
+int LanguageChoicesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_languages.size());
+}
+
+QVariant LanguageChoicesModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Language& l = m_languages[index.row()];
+    switch (role) {
+    case CodeRole: return l.code;
+    case NameRole: return l.name;
+    case SelectedRole: return l.code == m_selected;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> LanguageChoicesModel::roleNames() const
+{
+    return {{CodeRole, "code"}, {NameRole, "name"}, {SelectedRole, "selected"}};
+}
+
+SettingController::SettingController(QObject* parent) : ScreenController(parent), m_tiles(this), m_languages(this) { }
+
+SettingController::SettingController(AppStores* stores, QObject* parent) : SettingController(parent)
+{
+    wire(stores);
+}
+
+void SettingController::attach(AppStores& stores)
+{
+    m_tiles.setUtil(stores.services().util.get());
+    connect(stores.theme(), &BlocBase::stateChanged, this, &SettingController::themeChanged);
+    m_subtitleSize = static_cast<int>(stores.services().util->getSubtitleSize());
+}
+
+int SettingController::languageDialogHeight(int count)
+{
+    return std::min(50 * count + 50, kMaxLanguageDialogHeight);
+}
+
+int SettingController::languageDialogHeight() const
+{
+    return languageDialogHeight(m_languages.rowCount());
+}
+
+QString SettingController::macAddress() const
+{
+    return stores() ? stores()->services().session->macAddress : QString();
+}
+
+QString SettingController::deviceKey() const
+{
+    return stores() ? stores()->services().session->deviceKey : QString();
+}
+
+QString SettingController::theme() const
+{
+    return stores() ? stores()->theme()->state().theme : QString();
+}
+
+int SettingController::streamFormat() const
+{
+    if (!stores())
+        return -1;
+    const QString stored = stores()->services().storage->getCoreData(keys::streamFormat);
+    for (int row = 0; row < 3; ++row)
+        if (stored == QString::number(row))
+            return row;
+    return -1;
+}
+
+bool SettingController::isEditor(int tile)
+{
+    return tile == HideLiveCategories || tile == HideVodCategories || tile == HideSeriesCategories;
+}
+
+bool SettingController::readLanguages()
+{
+    const auto& services = stores()->services();
+    QList<LanguageChoicesModel::Language> list;
+    // Entries that are not language objects are passed over, as the word lookup does.
+    if (const auto stored = json::parse(services.storage->getCoreData(keys::languages)); stored && stored->is_array())
+        for (const auto& l : *stored)
+            if (l.is_object()) {
+                const auto code = l.find("code");
+                const auto name = l.find("name");
+                list.append({code == l.end() ? QString() : json::textForm(&*code), name == l.end() ? QString() : json::textForm(&*name)});
+            }
+    m_languages.reset(std::move(list), services.util->language()->code());
+    emit languagesChanged();
+    return m_languages.rowCount() > 0;
+}
+
+void SettingController::openTile(int tile)
+{
+    if (!stores() || tile < 0 || tile > SubtitleSettings)
+        return;
+    UtilRepository& util = *stores()->services().util;
+    if (isEditor(tile)) {
+        emit pinRequested(tile);
+        return;
+    }
+    switch (tile) {
+    case LanguageChoice:
+        if (!readLanguages()) {
+            util.showToast(QStringLiteral("No exist languages"));
+            return;
+        }
+        break;
+    case SubtitleSettings:
+        // Each opening starts from the stored size.
+        m_subtitleSize = static_cast<int>(util.getSubtitleSize());
+        emit subtitleSizeChanged();
+        break;
+    case StreamFormat: emit streamFormatChanged(); break;
+    default: break;
+    }
+    emit dialogRequested(tile);
+}
+
+bool SettingController::unlock(int tile, const QString& pin)
+{
+    if (!stores() || !isEditor(tile))
+        return false;
+    UtilRepository& util = *stores()->services().util;
+    if (pin.isEmpty() || pin != util.getLockCode()) {
+        util.showToast(pin.isEmpty() ? util.getText(text::current_password_is_required, QStringLiteral("Please enter your current password"))
+                                     : util.getText(text::current_password_does_not_match, QStringLiteral("Current password does not match")),
+                       SettingLockController::kErrorToastWidth, SettingLockController::kToastBottomPadding);
+        return false;
+    }
+    emit dialogRequested(tile);
+    return true;
+}
+
+void SettingController::selectTheme(const QString& file)
+{
+    if (stores())
+        stores()->theme()->selectTheme(file);
+}
+
+void SettingController::selectLanguage(const QString& code)
+{
+    if (stores())
+        stores()->localization()->selectLanguage(code);
+}
+
+void SettingController::setStreamFormat(int row)
+{
+    if (!stores() || row < 0 || row > 2)
+        return;
+    stores()->services().storage->saveCoreData(keys::streamFormat, QString::number(row));
+    emit streamFormatChanged();
+}
+
+void SettingController::changeSubtitleSize(int step)
+{
+    if (!stores())
+        return;
+    const int size = std::clamp(m_subtitleSize + step, static_cast<int>(UtilRepository::kMinSubtitleSize),
+                                static_cast<int>(UtilRepository::kMaxSubtitleSize));
+    if (size == m_subtitleSize)
+        return;
+    m_subtitleSize = size;
+    stores()->services().storage->saveCoreData(keys::subtitleSize, QString::fromStdString(json::formatDouble(size)));
+    emit subtitleSizeChanged();
+}
+
+void SettingController::clear(int tile)
+{
+    if (!stores())
+        return;
+    ContentsType kind;
+    switch (tile) {
+    case ClearCache: kind = ContentsType::none; break;
+    case ClearMovieWatchList: kind = ContentsType::movie; break;
+    case ClearSeriesWatchList: kind = ContentsType::series; break;
+    default: return;
+    }
+    stores()->content()->clearLocalContent(stores(), kind);
+}
+
+} // namespace qiro
