@@ -80,10 +80,14 @@ BackgroundWidget {
     }
 
     // The tile last chosen keeps the keys, also when a section closes and the hub comes back.
-    property int focusedTile: 0
+    // The tile that had the keys, given them back when a section closes (the screen shows again as
+    // it was); none at first, so that the first Tab goes to the first tile.
+    property int focusedTile: -1
     function focusTile() {
-        if (repeater.count > 0)
+        if (focusedTile >= 0 && repeater.count > 0)
             repeater.itemAt(Math.min(focusedTile, repeater.count - 1)).forceActiveFocus()
+        else
+            root.forceActiveFocus()
     }
     Component.onCompleted: focusTile()
     StackView.onActivated: focusTile()
