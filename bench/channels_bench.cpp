@@ -4,6 +4,7 @@
 // Runs on the offscreen platform. QIRO_BENCH_SCREEN=<qrc address> opens another screen instead, for a
 // baseline (e.g. qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml).
 
+#include "bench_stores.h"
 #include "bench_util.h"
 
 #include "core/blocs/app_stores.h"
@@ -52,48 +53,17 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     AppFonts::loadBundledFonts();
 
-    QProcess server;
-    server.start(QCoreApplication::applicationDirPath() + "/qiro-devserver",
-                 {"--port", "0", "--channels", QString::number(kChannels), "--movies", "10", "--series", "10"});
-    if (!server.waitForReadyRead(60000))
+    BenchStores fixture;
+    if (!fixture.start({"--channels", QString::number(kChannels), "--movies", "10", "--series", "10"}))
         return 1;
-    const QString base = QString::fromUtf8(server.readAllStandardOutput()).section("listening on ", 1).trimmed();
-
-    QTemporaryDir dir;
-    DeploymentSettings d;
-    d.alphabet = DeploymentSettings::defaultAlphabet();
-    DeploymentSettings::setCurrent(d);
-    Services s;
-    s.session = std::make_shared<Session>();
-    s.session->xtreamApiUrl = base + "/player_api.php?username=demo&password=demo";
-    s.session->xtreamHost = base;
-    s.storage = std::make_shared<StorageRepository>(dir.path());
-    QCoro::waitFor(s.storage->initCoreStorage());
-    QCoro::waitFor(s.storage->initDataStroage("bench"));
-    s.encode = std::make_shared<DataEncodeRepository>(d.alphabet);
-    s.util = std::make_shared<UtilRepository>(s.storage, s.encode, s.session);
-    s.player = std::make_shared<PlayerRepository>(s.util, s.storage, s.session);
-    s.content = std::make_shared<ContentRepository>(s.storage, s.util, s.session);
-    s.playlists = std::make_shared<PlaylistRepository>(s.storage, s.util, s.encode, s.session, QString());
-    AppStores stores(s);
-    stores.content()->loadContents();
-    (void)QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 120000);
+    AppStores& stores = *fixture.stores;
     const ChannelList channels = stores.content()->state().channels;
     const QString one = stores.content()->state().channelCategories.at(2)->id;
     for (const auto& c : channels)
         c->categoryId = one;
     std::printf("channels: %lld, all in category %s\n", static_cast<long long>(channels.size()), qPrintable(one));
 
-    // The UI thread's longest stall: the longest gap between two ticks of a 1 ms timer.
-    QElapsedTimer beat;
-    qint64 last = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    StallWatch watch;
 
     // Store-driven rebuilds of the screen, timed from the store's signal to the screen's return.
     double started = 0;
@@ -101,7 +71,7 @@ int main(int argc, char* argv[])
     QObject::connect(stores.content(), &BlocBase::stateChanged, [&] { started = nowMs(); });
 
     std::vector<double> opens, switches, keystrokes;
-    std::vector<qint64> stalls;
+    std::vector<double> stalls;
     for (int run = 0; run < kRuns; ++run) {
         QQmlApplicationEngine engine;
         attachStores(&engine, &stores);
@@ -116,16 +86,12 @@ int main(int argc, char* argv[])
         if (qEnvironmentVariableIsSet("QIRO_BENCH_SCREEN"))
             window->setProperty("screen", qEnvironmentVariable("QIRO_BENCH_SCREEN"));
 
-        beat.start();
-        last = 0;
-        longest = 0;
-        heart.start();
+        watch.start();
         const double t0 = nowMs();
         QMetaObject::invokeMethod(window, "open");
         opens.push_back(nowMs() - t0);
         QTest::qWait(300);
-        heart.stop();
-        stalls.push_back(longest);
+        stalls.push_back(watch.stop());
 
         auto* controller = window->findChild<ChannelsController*>();
         if (!controller) {
@@ -156,7 +122,5 @@ int main(int argc, char* argv[])
     std::vector<double> stallMs(stalls.begin(), stalls.end());
     std::printf("longest UI-thread stall while the screen opens: median %.0f ms, worst %.0f ms\n", median(stallMs),
                 *std::max_element(stallMs.begin(), stallMs.end()));
-    server.kill();
-    server.waitForFinished();
     return 0;
 }

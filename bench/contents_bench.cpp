@@ -4,6 +4,7 @@
 // the screen opens and while the grid scrolls far. Also the worker's time to compute the orders of
 // the list, which the screen never waits for. QIRO_BENCH_KIND=series browses the series instead.
 
+#include "bench_stores.h"
 #include "bench_util.h"
 
 #include "core/blocs/app_stores.h"
@@ -53,32 +54,10 @@ int main(int argc, char* argv[])
     AppFonts::loadBundledFonts();
     const QString kind = qEnvironmentVariable("QIRO_BENCH_KIND", "movie");
 
-    QProcess server;
-    server.start(QCoreApplication::applicationDirPath() + "/qiro-devserver",
-                 {"--port", "0", "--movies", "100000", "--series", "10000", "--channels", "100"});
-    if (!server.waitForReadyRead(120000))
+    BenchStores fixture;
+    if (!fixture.start({"--movies", "100000", "--series", "10000", "--channels", "100"}))
         return 1;
-    const QString base = QString::fromUtf8(server.readAllStandardOutput()).section("listening on ", 1).trimmed();
-
-    QTemporaryDir dir;
-    DeploymentSettings d;
-    d.alphabet = DeploymentSettings::defaultAlphabet();
-    DeploymentSettings::setCurrent(d);
-    Services s;
-    s.session = std::make_shared<Session>();
-    s.session->xtreamApiUrl = base + "/player_api.php?username=demo&password=demo";
-    s.session->xtreamHost = base;
-    s.storage = std::make_shared<StorageRepository>(dir.path());
-    QCoro::waitFor(s.storage->initCoreStorage());
-    QCoro::waitFor(s.storage->initDataStroage("bench"));
-    s.encode = std::make_shared<DataEncodeRepository>(d.alphabet);
-    s.util = std::make_shared<UtilRepository>(s.storage, s.encode, s.session);
-    s.player = std::make_shared<PlayerRepository>(s.util, s.storage, s.session);
-    s.content = std::make_shared<ContentRepository>(s.storage, s.util, s.session);
-    s.playlists = std::make_shared<PlaylistRepository>(s.storage, s.util, s.encode, s.session, QString());
-    AppStores stores(s);
-    stores.content()->loadContents();
-    (void)QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 300000);
+    AppStores& stores = *fixture.stores;
     const ContentList list = kind == "series" ? stores.content()->state().series : stores.content()->state().movies;
     std::printf("%s: %lld\n", qPrintable(kind), static_cast<long long>(list.size()));
 
@@ -90,22 +69,7 @@ int main(int argc, char* argv[])
         indexing.push_back(nowMs() - t0);
     }
 
-    // The UI thread's longest stall: the longest gap between two ticks of a 1 ms timer.
-    QElapsedTimer beat;
-    qint64 last = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    auto watchStalls = [&] {
-        beat.start();
-        last = 0;
-        longest = 0;
-        heart.start();
-    };
+    StallWatch watch;
 
     // Store-driven rebuilds of the screen, timed from the store's signal to the screen's return.
     double started = 0;
@@ -128,13 +92,12 @@ int main(int argc, char* argv[])
         window->setProperty("kind", kind);
         (void)QTest::qWaitForWindowExposed(window);
 
-        watchStalls();
+        watch.start();
         const double t0 = nowMs();
         QMetaObject::invokeMethod(window, "open");
         opens.push_back(nowMs() - t0);
         QTest::qWait(400);
-        heart.stop();
-        openStalls.push_back(static_cast<double>(longest));
+        openStalls.push_back(watch.stop());
 
         auto* controller = window->findChild<ContentsController*>();
         auto* grid = window->findChild<QQuickItem*>("contentGrid");
@@ -147,32 +110,29 @@ int main(int argc, char* argv[])
         // Category switches: a category of its own (12,500 movies), then "all" again.
         // Each with the longest stall until the grid has shown it (its tiles are made at the next frame).
         for (int position : {3, 2}) {
-            watchStalls();
+            watch.start();
             const double a = nowMs();
             controller->selectCategory(position);
             switches.push_back(nowMs() - a);
             QTest::qWait(60);
-            heart.stop();
-            switchStalls.push_back(static_cast<double>(longest));
+            switchStalls.push_back(watch.stop());
         }
         for (int mode : {1, 2, 3, 4, 0}) {
-            watchStalls();
+            watch.start();
             const double a = nowMs();
             controller->setSortMode(mode);
             sorts[static_cast<std::size_t>(mode)].push_back(nowMs() - a);
             QTest::qWait(60);
-            heart.stop();
-            sortStalls.push_back(static_cast<double>(longest));
+            sortStalls.push_back(watch.stop());
         }
 
         // Scrolling far: the grid animated to a row 5,000 rows down, as keys do.
-        watchStalls();
+        watch.start();
         QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, 25000), Q_ARG(int, 1 /* GridView.Beginning */));
         QTest::qWait(100);
         grid->setProperty("contentY", grid->property("contentY").toDouble() + 3000);
         QTest::qWait(200);
-        heart.stop();
-        scrollStalls.push_back(static_cast<double>(longest));
+        scrollStalls.push_back(watch.stop());
 
         QObject::connect(stores.content(), &BlocBase::stateChanged, controller, [&] { rebuilds.push_back(nowMs() - started); });
         rebuilds.clear();
@@ -199,7 +159,5 @@ int main(int argc, char* argv[])
     std::printf("one search keystroke (the screen's rebuild): median %.1f ms\n", median(keystrokes));
     std::printf("longest UI-thread stall while the grid jumps and scrolls far: median %.0f ms, worst %.0f ms\n", median(scrollStalls),
                 *std::max_element(scrollStalls.begin(), scrollStalls.end()));
-    server.kill();
-    server.waitForFinished();
     return 0;
 }

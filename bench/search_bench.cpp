@@ -4,6 +4,7 @@
 // after each keystroke), and from the keystroke itself; medians of 11 runs. Then the UI thread's
 // longest stall while ten characters are typed quickly, and the worker's time to prepare the titles.
 
+#include "bench_stores.h"
 #include "bench_util.h"
 
 #include "core/blocs/app_stores.h"
@@ -50,32 +51,10 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     AppFonts::loadBundledFonts();
 
-    QProcess server;
-    server.start(QCoreApplication::applicationDirPath() + "/qiro-devserver",
-                 {"--port", "0", "--movies", "100000", "--series", "10000", "--channels", "20000"});
-    if (!server.waitForReadyRead(120000))
+    BenchStores fixture;
+    if (!fixture.start({"--movies", "100000", "--series", "10000", "--channels", "20000"}))
         return 1;
-    const QString base = QString::fromUtf8(server.readAllStandardOutput()).section("listening on ", 1).trimmed();
-
-    QTemporaryDir dir;
-    DeploymentSettings d;
-    d.alphabet = DeploymentSettings::defaultAlphabet();
-    DeploymentSettings::setCurrent(d);
-    Services s;
-    s.session = std::make_shared<Session>();
-    s.session->xtreamApiUrl = base + "/player_api.php?username=demo&password=demo";
-    s.session->xtreamHost = base;
-    s.storage = std::make_shared<StorageRepository>(dir.path());
-    QCoro::waitFor(s.storage->initCoreStorage());
-    QCoro::waitFor(s.storage->initDataStroage("bench"));
-    s.encode = std::make_shared<DataEncodeRepository>(d.alphabet);
-    s.util = std::make_shared<UtilRepository>(s.storage, s.encode, s.session);
-    s.player = std::make_shared<PlayerRepository>(s.util, s.storage, s.session);
-    s.content = std::make_shared<ContentRepository>(s.storage, s.util, s.session);
-    s.playlists = std::make_shared<PlaylistRepository>(s.storage, s.util, s.encode, s.session, QString());
-    AppStores stores(s);
-    stores.content()->loadContents();
-    (void)QTest::qWaitFor([&] { return stores.content()->state().status == ContentProcessStatus::LOADED; }, 300000);
+    AppStores& stores = *fixture.stores;
     const ContentState& st = stores.content()->state();
     std::printf("channels %lld, movies %lld, series %lld\n", static_cast<long long>(st.channels.size()),
                 static_cast<long long>(st.movies.size()), static_cast<long long>(st.series.size()));
@@ -109,58 +88,50 @@ int main(int argc, char* argv[])
         if (stores.content()->state().status == ContentProcessStatus::SEARCHED)
             published = nowMs();
     });
-    QObject::connect(controller, &SearchController::resultsShown, [&] { shown = nowMs(); });
+    QString query; // the text whose results are awaited
+    QObject::connect(controller, &SearchController::resultsShown, [&] {
+        if (!query.isEmpty() && controller->searchText() == query)
+            shown = nowMs();
+    });
 
     std::printf("%-10s %8s %8s %10s %10s\n", "query", "channels", "movies", "from store", "from key");
-    for (const char* query : {"e", "an", "the", "silent", "river 9", "zzzz"}) {
+    for (const char* text : {"e", "an", "the", "silent", "river 9", "zzzz"}) {
         std::vector<double> fromStore, fromKey;
         for (int run = 0; run < kRuns; ++run) {
             controller->search(QString());
             (void)QTest::qWaitFor([&] { return stores.content()->state().secondSearchTitle.isEmpty() && controller->movies()->count() == 0; }, 5000);
             QTest::qWait(20);
             shown = 0;
+            query = QString::fromUtf8(text);
             typed = nowMs();
-            controller->search(QString::fromUtf8(query));
-            (void)QTest::qWaitFor([&] { return shown > 0 && stores.content()->state().secondSearchTitle == QLatin1String(query); }, 5000);
+            controller->search(query);
+            (void)QTest::qWaitFor([&] { return shown > 0; }, 5000);
             fromStore.push_back(shown - published);
             fromKey.push_back(shown - typed);
         }
-        std::printf("%-10s %8d %8d %8.1f ms %8.1f ms\n", query, controller->channels()->count(), controller->movies()->count(),
+        std::printf("%-10s %8d %8d %8.1f ms %8.1f ms\n", text, controller->channels()->count(), controller->movies()->count(),
                     median(fromStore), median(fromKey));
     }
 
+    query.clear();
     // Ten characters typed quickly (one every 60 ms), as a fast typist does; the longest gap
     // between two ticks of a 1 ms timer on the UI thread meanwhile.
     std::vector<double> stalls;
-    QElapsedTimer beat;
-    qint64 last = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.elapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    StallWatch watch;
     const QString sentence = QStringLiteral("the silent");
     for (int run = 0; run < 5; ++run) {
         controller->search(QString());
         QTest::qWait(200);
-        beat.start();
-        last = 0;
-        longest = 0;
-        heart.start();
+        watch.start();
         for (int n = 1; n <= sentence.size(); ++n) {
             controller->search(sentence.left(n));
             QTest::qWait(60);
         }
         QTest::qWait(300);
-        heart.stop();
-        stalls.push_back(static_cast<double>(longest));
+        stalls.push_back(watch.stop());
     }
     std::printf("titles prepared (worker thread, once per catalogue): median %.1f ms\n", median(preparing));
     std::printf("longest UI-thread stall while typing ten characters: median %.0f ms, worst %.0f ms\n", median(stalls),
                 *std::max_element(stalls.begin(), stalls.end()));
-    server.kill();
-    server.waitForFinished();
     return 0;
 }

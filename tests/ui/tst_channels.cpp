@@ -2,6 +2,7 @@
 // a real engine, and the screen built offscreen.
 
 #include "support/devserver.h"
+#include "support/load_catalogue.h"
 #include "support/media.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
@@ -32,16 +33,7 @@ class TestChannels : public QObject {
     ContentBloc* content() { return m_stores->content(); }
 
     // The store loaded with the devserver's catalogue (or the canned answers set before).
-    void load()
-    {
-        m_env->session->xtreamApiUrl = m_server->xtreamApi();
-        m_env->session->xtreamHost = m_server->base();
-        m_env->session->xtreamUsername = "demo";
-        m_env->session->xtreamPassword = "demo";
-        test::StateLog log(content());
-        content()->loadContents();
-        QVERIFY(log.waitFor(2));
-    }
+    void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
     QStringList titles(ChannelsController& c)
     {
         QStringList out;

@@ -2,6 +2,7 @@
 // catalogue (or canned lists), and the screen built offscreen and driven by keys and the mouse.
 
 #include "support/devserver.h"
+#include "support/load_catalogue.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
 #include "support/state_log.h"
@@ -52,16 +53,7 @@ class TestContents : public QObject {
     ContentBloc* content() { return m_stores->content(); }
 
     // The store loaded with the devserver's catalogue (or the canned answers set before).
-    void load()
-    {
-        m_env->session->xtreamApiUrl = m_server->xtreamApi();
-        m_env->session->xtreamHost = m_server->base();
-        m_env->session->xtreamUsername = "demo";
-        m_env->session->xtreamPassword = "demo";
-        test::StateLog log(content());
-        content()->loadContents();
-        QVERIFY(log.waitFor(2));
-    }
+    void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
     // A controller whose orders and counts have been computed.
     std::unique_ptr<ContentsController> screen(const QString& kind = "movie")
     {

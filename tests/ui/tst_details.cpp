@@ -2,6 +2,7 @@
 // libmpv playing clips made by ffmpeg.
 
 #include "support/devserver.h"
+#include "support/load_catalogue.h"
 #include "support/media.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
@@ -35,16 +36,7 @@ class TestDetails : public QObject {
     ContentBloc* content() { return m_stores->content(); }
     EpisodsBloc* episods() { return m_stores->episods(); }
 
-    void load()
-    {
-        m_env->session->xtreamApiUrl = m_server->xtreamApi();
-        m_env->session->xtreamHost = m_server->base();
-        m_env->session->xtreamUsername = "demo";
-        m_env->session->xtreamPassword = "demo";
-        test::StateLog log(content());
-        content()->loadContents();
-        QVERIFY(log.waitFor(2));
-    }
+    void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
     // A detail controller opened on an item, its details awaited.
     std::unique_ptr<DetailController> detail(const QString& kind, const QString& id)
     {

@@ -2,6 +2,7 @@
 // channel, movie and series lists), and the screen built offscreen and driven by the mouse and keys.
 
 #include "support/devserver.h"
+#include "support/load_catalogue.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
 #include "support/state_log.h"
@@ -59,16 +60,7 @@ class TestSearch : public QObject {
 
     ContentBloc* content() { return m_stores->content(); }
 
-    void load()
-    {
-        m_env->session->xtreamApiUrl = m_server->xtreamApi();
-        m_env->session->xtreamHost = m_server->base();
-        m_env->session->xtreamUsername = "demo";
-        m_env->session->xtreamPassword = "demo";
-        test::StateLog log(content());
-        content()->loadContents();
-        QVERIFY(log.waitFor(2));
-    }
+    void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
     void type(SearchController& c, const QString& text)
     {
         c.search(text);

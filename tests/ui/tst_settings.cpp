@@ -3,6 +3,7 @@
 // mouse and keys.
 
 #include "support/devserver.h"
+#include "support/load_catalogue.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
 #include "support/state_log.h"
@@ -79,13 +80,7 @@ class TestSettings : public QObject {
     // The content store loaded with the devserver's catalogue (or from the cache).
     void load()
     {
-        m_env->session->xtreamApiUrl = m_server->xtreamApi();
-        m_env->session->xtreamHost = m_server->base();
-        m_env->session->xtreamUsername = "demo";
-        m_env->session->xtreamPassword = "demo";
-        test::StateLog log(content());
-        content()->loadContents();
-        QVERIFY(log.waitFor(2));
+        QVERIFY(test::loadCatalogue(*m_env, *m_server, content()));
         QCOMPARE(content()->state().status, ContentProcessStatus::LOADED);
     }
     int catalogueFetches() const { return static_cast<int>(m_server->requests().filter("action=get_vod_streams").size()); }
