@@ -35,7 +35,7 @@ double until(ContentBloc& bloc, ContentProcessStatus status, const std::function
     QObject::connect(&bloc, &BlocBase::stateChanged, &ctx, [&] { reached = reached || bloc.state().status == status; });
     const double a = nowMs();
     start();
-    QTest::qWaitFor([&] { return reached; }, 600000);
+    (void)QTest::qWaitFor([&] { return reached; }, 600000);
     return nowMs() - a;
 }
 

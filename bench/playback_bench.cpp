@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     QQuickView view;
     view.resize(1280, 720);
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    (void)QTest::qWaitForWindowExposed(&view);
     QQmlComponent component(view.engine());
     component.setData(gl ? "import QtQuick\nimport Qiro.Player\nMpvGlVideo { width: 1280; height: 720 }"
                          : "import QtQuick\nimport Qiro.Player\nMpvSoftwareVideo { width: 1280; height: 720 }",
@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
                               : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
             const double start = nowMs();
             engine.open(base + path);
-            QTest::qWaitFor([&] { return shown; }, 20000);
+            (void)QTest::qWaitFor([&] { return shown; }, 20000);
             times.push_back(nowMs() - start);
             if (qEnvironmentVariableIsSet("QIRO_BENCH_VERBOSE"))
                 std::printf("  %s run %d: %.0f ms, position %.1f s\n", name, i, times.back(), engine.positionSeconds());
@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
     MpvEngine engine;
     video->setProperty("engine", QVariant::fromValue(&engine));
     engine.open(base + "/files/clip.mp4");
-    QTest::qWaitFor([&] { return engine.positionSeconds() > 1; }, 20000);
+    (void)QTest::qWaitFor([&] { return engine.positionSeconds() > 1; }, 20000);
     const double cpu0 = cpuSeconds();
     const double t0 = nowMs();
     QTest::qWait(kPlaySeconds * 1000);

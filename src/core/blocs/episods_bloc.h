@@ -26,6 +26,19 @@ struct EpisodsState {
     int selectedSeasonIndex = 0;
     int selectedEpisodIndex = -1;
 
+    // The episodes of the selected season, in store order.
+    EpisodList selectedSeasonEpisods() const
+    {
+        EpisodList out;
+        if (selectedSeasonIndex < 0 || selectedSeasonIndex >= seasons.size())
+            return out;
+        const QString& number = seasons[selectedSeasonIndex]->number;
+        for (const auto& e : episods)
+            if (e->season == number)
+                out << e;
+        return out;
+    }
+
     // The two indexes take no part.
     bool operator==(const EpisodsState& o) const
     {

@@ -132,17 +132,7 @@ QString DetailController::seasonReleaseDate() const
 
 EpisodList DetailController::seasonEpisods() const
 {
-    EpisodList out;
-    if (!stores())
-        return out;
-    const EpisodsState& s = stores()->episods()->state();
-    if (s.selectedSeasonIndex < 0 || s.selectedSeasonIndex >= s.seasons.size())
-        return out;
-    const QString number = s.seasons[s.selectedSeasonIndex]->number;
-    for (const auto& e : s.episods)
-        if (e->season == number)
-            out << e;
-    return out;
+    return stores() ? stores()->episods()->state().selectedSeasonEpisods() : EpisodList();
 }
 
 void DetailController::followEpisods()

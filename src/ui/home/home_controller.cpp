@@ -27,16 +27,7 @@ const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
     {text::settings.data(), "Settings", "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},
 }};
 
-HomeTilesModel::HomeTilesModel(QObject* parent) : QAbstractListModel(parent) { }
-
-void HomeTilesModel::setUtil(UtilRepository* util)
-{
-    m_util = util;
-    if (!m_util)
-        return;
-    connect(m_util->language(), &LanguageStrings::changed, this,
-            [this] { emit dataChanged(index(0), index(rowCount() - 1), {TitleRole}); });
-}
+HomeTilesModel::HomeTilesModel(QObject* parent) : TitledTilesModel(parent) { }
 
 int HomeTilesModel::rowCount(const QModelIndex& parent) const
 {
@@ -49,10 +40,7 @@ QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
         return {};
     const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case TitleRole: {
-        const QString fallback = QString::fromLatin1(tile.fallback);
-        return m_util ? m_util->getText(QString::fromLatin1(tile.key), fallback) : fallback;
-    }
+    case TitleRole: return title(tile.key, tile.fallback);
     case PictureRole: return ThemeImages::image(QString::fromLatin1(tile.image));
     case ScreenRole: return *tile.screen ? QString::fromLatin1(tile.screen) : kComingSoon;
     case KindRole: return QString::fromLatin1(tile.kind);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/screen_controller.h"
+#include "ui/controls/titled_tiles_model.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -12,10 +13,10 @@ namespace qiro {
 class UtilRepository;
 
 // The seven section tiles of the home screen, titled in the selected language.
-class HomeTilesModel : public QAbstractListModel {
+class HomeTilesModel : public TitledTilesModel {
     Q_OBJECT
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, PictureRole, ScreenRole, KindRole };
+    enum Role { PictureRole = TitleRole + 1, ScreenRole, KindRole };
 
     struct Tile {
         const char* key;
@@ -27,14 +28,10 @@ public:
     static const std::array<Tile, 7> kTiles;
 
     explicit HomeTilesModel(QObject* parent = nullptr);
-    void setUtil(UtilRepository* util);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QPointer<UtilRepository> m_util;
 };
 
 // The home screen: the expiry line of the selected account and the section tiles.

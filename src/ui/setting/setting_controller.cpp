@@ -33,16 +33,7 @@ const std::array<SettingTilesModel::Tile, 12> SettingTilesModel::kTiles = {{
     {text::subtitle_settings.data(), "Subtitle Settings", u'\uf20a', true},
 }};
 
-SettingTilesModel::SettingTilesModel(QObject* parent) : QAbstractListModel(parent) { }
-
-void SettingTilesModel::setUtil(UtilRepository* util)
-{
-    m_util = util;
-    if (!m_util)
-        return;
-    connect(m_util->language(), &LanguageStrings::changed, this,
-            [this] { emit dataChanged(index(0), index(rowCount() - 1), {TitleRole}); });
-}
+SettingTilesModel::SettingTilesModel(QObject* parent) : TitledTilesModel(parent) { }
 
 int SettingTilesModel::rowCount(const QModelIndex& parent) const
 {
@@ -55,10 +46,7 @@ QVariant SettingTilesModel::data(const QModelIndex& index, int role) const
         return {};
     const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case TitleRole: {
-        const QString fallback = QString::fromLatin1(tile.fallback);
-        return m_util ? m_util->getText(QString::fromLatin1(tile.key), fallback) : fallback;
-    }
+    case TitleRole: return title(tile.key, tile.fallback);
     case GlyphRole: return QString(QChar(tile.glyph));
     case SolidRole: return tile.solid;
     default: return {};

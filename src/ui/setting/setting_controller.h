@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/screen_controller.h"
+#include "ui/controls/titled_tiles_model.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -15,10 +16,10 @@ class UtilRepository;
 
 // The twelve tiles of the settings screen, titled in the selected language (the titles follow a
 // language change at once).
-class SettingTilesModel : public QAbstractListModel {
+class SettingTilesModel : public TitledTilesModel {
     Q_OBJECT
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, GlyphRole, SolidRole };
+    enum Role { GlyphRole = TitleRole + 1, SolidRole };
 
     struct Tile {
         const char* key;
@@ -29,14 +30,10 @@ public:
     static const std::array<Tile, 12> kTiles;
 
     explicit SettingTilesModel(QObject* parent = nullptr);
-    void setUtil(UtilRepository* util);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QPointer<UtilRepository> m_util;
 };
 
 // The languages of the service's list, in stored order, with the one in use marked.
