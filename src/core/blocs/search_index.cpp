@@ -27,15 +27,26 @@ QList<QString> lowerTitles(const List& records)
     return out;
 }
 
+// The positions in [from, to) whose title contains `text`.
 template<class List>
-std::vector<int> matching(const List& records, const QList<QString>& titles, const QString& text, const QSet<QString>& hidden)
+std::vector<int> matching(const List& records, const QList<QString>& titles, const QString& text, const QSet<QString>& hidden,
+                          qsizetype from, qsizetype to)
 {
     std::vector<int> rows;
-    for (qsizetype i = 0; i < titles.size(); ++i)
+    for (qsizetype i = from; i < to; ++i)
         if (titles[i].contains(text) && (hidden.isEmpty() || !hidden.contains(records[i]->categoryId)))
             rows.push_back(static_cast<int>(i));
     return rows;
 }
+
+template<class List>
+std::vector<int> matching(const List& records, const QList<QString>& titles, const QString& text, const QSet<QString>& hidden)
+{
+    return matching(records, titles, text, hidden, 0, titles.size());
+}
+
+// Catalogues this large are matched on two threads at once.
+constexpr qsizetype kSplitFrom = 20000;
 
 } // namespace
 
@@ -63,9 +74,23 @@ SearchMatches searchMatches(const SearchIndex& index, const QString& text, const
     if (text.isEmpty())
         return m;
     const QString lower = text.toLower();
+    const ContentList& movies = index.movies;
+    if (index.size() < kSplitFrom) {
+        m.channels = matching(std::as_const(index.channels), index.channelTitles, lower, hidden);
+        m.movies = matching(movies, index.movieTitles, lower, hidden);
+        m.series = matching(std::as_const(index.series), index.seriesTitles, lower, hidden);
+        return m;
+    }
+    // The movies' second half on another thread while this one does the rest. (Waiting for it
+    // runs it here when no thread has taken it yet.)
+    const qsizetype half = movies.size() / 2;
+    QFuture<std::vector<int>> second = QtConcurrent::run(
+        [&movies, &index, &lower, &hidden, half] { return matching(movies, index.movieTitles, lower, hidden, half, movies.size()); });
+    m.movies = matching(movies, index.movieTitles, lower, hidden, 0, half);
     m.channels = matching(std::as_const(index.channels), index.channelTitles, lower, hidden);
-    m.movies = matching(std::as_const(index.movies), index.movieTitles, lower, hidden);
     m.series = matching(std::as_const(index.series), index.seriesTitles, lower, hidden);
+    const std::vector<int> rest = second.result();
+    m.movies.insert(m.movies.end(), rest.begin(), rest.end());
     return m;
 }
 
