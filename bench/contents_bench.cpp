@@ -7,32 +7,19 @@
 #include "bench_stores.h"
 #include "bench_util.h"
 
-#include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/content_index.h"
-#include "core/registry/deployment_settings.h"
-#include "core/registry/session.h"
-#include "core/repositories/content_repository.h"
-#include "core/repositories/data_encode_repository.h"
-#include "core/repositories/player_repository.h"
-#include "core/repositories/playlist_repository.h"
-#include "core/repositories/storage_repository.h"
-#include "core/repositories/util_repository.h"
 #include "ui/contents/contents_controller.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <QCoro/QCoroTask>
 
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
