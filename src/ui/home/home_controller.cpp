@@ -21,7 +21,7 @@ const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
     {text::live_tv.data(), "Live TV", "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", ""},
     {text::movies.data(), "Movies", "movie.png", kContentScreen, "movie"},
     {text::series.data(), "Series", "series.png", kContentScreen, "series"},
-    {text::replay.data(), "Replay", "replay.png", "", ""},
+    {text::replay.data(), "Replay", "replay.png", "qrc:/qt/qml/Qiro/Reply/ReplyScreen.qml", ""},
     {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
     {text::search.data(), "Search", "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
     {text::settings.data(), "Settings", "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},

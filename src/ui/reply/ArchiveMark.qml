@@ -1,0 +1,10 @@
+import QtQuick
+import Qiro.Controls
+
+// The small mark of a channel or programme that the server keeps recordings of.
+Icon {
+    glyph: "\uf1da"
+    font.pixelSize: 14
+    color: Colors.amber
+    opacity: 0.9
+}

@@ -1,0 +1,292 @@
+// The catch-up screens: their controllers over real stores loaded from the devserver (canned
+// categories and channels, the devserver's own guides or canned ones), and the three screens built
+// offscreen and driven by the mouse and keys.
+
+#include "support/devserver.h"
+#include "support/load_catalogue.h"
+#include "support/qml_plugins.h"
+#include "support/qml_window.h"
+#include "support/test_env.h"
+
+#include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
+#include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "ui/controls/app_fonts.h"
+#include "ui/reply/reply_controller.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace qiro;
+
+namespace {
+
+// Category 9 has channels but is hidden; category 3 has none.
+const QByteArray kLiveCategories = R"([
+ {"category_id":"1","category_name":"General"},
+ {"category_id":"9","category_name":"Late"},
+ {"category_id":"3","category_name":"Empty"},
+ {"category_id":"2","category_name":"Local"}])";
+const QByteArray kChannels = R"([
+ {"stream_id":1,"name":"NEWS 24","category_id":"1","tv_archive":1},
+ {"stream_id":2,"name":"Sports One","category_id":"2"},
+ {"stream_id":3,"name":"Night News","category_id":"9"},
+ {"stream_id":4,"name":"Weather","category_id":"2"},
+ {"stream_id":5,"name":"Evening News","category_id":"2"}])";
+
+QStringList titlesOf(const QVariantList& maps)
+{
+    QStringList out;
+    for (const QVariant& m : maps)
+        out << m.toMap().value("title").toString();
+    return out;
+}
+
+// A programme from local date-times; its title is the base64 of `title`.
+std::shared_ptr<ProgramModel> programme(const QString& title, const QDateTime& start, const QDateTime& stop)
+{
+    auto p = std::make_shared<ProgramModel>();
+    p->id = title;
+    p->title = QString::fromLatin1(title.toUtf8().toBase64());
+    p->hasTitle = true;
+    p->startTimestamp = QString::number(start.toSecsSinceEpoch());
+    p->stopTimestamp = QString::number(stop.toSecsSinceEpoch());
+    return p;
+}
+
+QString english(const QDate& d)
+{
+    return QLocale(QLocale::English).toString(d, "dd MMM, yyyy");
+}
+
+} // namespace
+
+class TestReply : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::DevServer> m_server;
+    std::unique_ptr<test::TestEnv> m_env;
+    std::unique_ptr<AppStores> m_stores;
+
+    ContentBloc* content() { return m_stores->content(); }
+    void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
+
+private slots:
+    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
+    void init()
+    {
+        m_server = std::make_unique<test::DevServer>();
+        QVERIFY(m_server->isRunning());
+        m_server->answer("/player_api.php", "get_live_categories", kLiveCategories);
+        m_server->answer("/player_api.php", "get_live_streams", kChannels);
+        m_env = std::make_unique<test::TestEnv>();
+        QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
+        m_env->storage->saveStringData(keys::lockedChannels, "9");
+        m_stores = std::make_unique<AppStores>(m_env->services());
+    }
+    void cleanup()
+    {
+        m_stores.reset();
+        m_env.reset();
+        m_server.reset();
+    }
+
+    // Only categories that are not hidden and have channels: the hidden one, the empty one and the
+    // special ones the loader adds (all, recent, favourites) are left out. While the catalogue
+    // loads there are none (the spinner), and they come back when it has loaded.
+    void categories()
+    {
+        load();
+        QVERIFY(content()->state().channelCategories.size() > 4); // the special ones are there
+        ReplyCategoriesController c(m_stores.get());
+        QVERIFY(!c.loading());
+        QCOMPARE(titlesOf(c.categories()), (QStringList {"General", "Local"}));
+        QCOMPARE(c.categories().at(1).toMap().value("count").toInt(), 3);
+
+        bool sawLoading = false, listedWhileLoading = false;
+        connect(&c, &ReplyCategoriesController::changed, this, [&] {
+            sawLoading |= c.loading();
+            listedWhileLoading |= c.loading() && !c.categories().isEmpty();
+        });
+        content()->loadContents();
+        QTRY_VERIFY(sawLoading);
+        QVERIFY(!listedWhileLoading);
+        QTRY_VERIFY(!c.loading());
+        QCOMPARE(titlesOf(c.categories()), (QStringList {"General", "Local"}));
+
+        ReplyChannelsController channels(m_stores.get());
+        channels.setCategoryId("2");
+        QStringList names;
+        for (int row = 0; row < channels.channels()->count(); ++row)
+            names << channels.channels()->at(row)->title;
+        QCOMPARE(names, (QStringList {"Sports One", "Weather", "Evening News"}));
+    }
+
+    // A tile's guide: the programme on air with its times and progress; a failed or empty guide
+    // shows none, and pressing the tile then (or before any guide has come) shows the toast and
+    // opens nothing.
+    void tileGuide_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QByteArray>("canned");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the devserver's guide") << "" << QByteArray() << true;
+        QTest::newRow("server error") << "http500" << QByteArray() << false;
+        QTest::newRow("no listings") << "" << QByteArray(R"({"epg_listings":[]})") << false;
+        QTest::newRow("not a guide") << "" << QByteArray(R"([1,2])") << false;
+    }
+    void tileGuide()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QByteArray, canned);
+        QFETCH(bool, opens);
+        load();
+        if (!fault.isEmpty())
+            m_server->fault("/player_api.php", fault, "get_simple_data_table");
+        if (!canned.isEmpty())
+            m_server->answer("/player_api.php", "get_simple_data_table", canned);
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        ReplyGuide guide(m_stores.get());
+        guide.setChannelId("4");
+        guide.load();
+        QTRY_VERIFY(guide.loaded());
+        QCOMPARE(guide.open(), opens);
+        QCOMPARE(guide.hasCurrent(), opens);
+        if (opens) {
+            QVERIFY(toasts.isEmpty());
+            QCOMPARE(guide.programs().size(), 24);
+            QVERIFY(!guide.currentTitle().isEmpty());
+            QVERIFY(guide.currentTimes().contains(" - "));
+            QVERIFY(guide.progress() >= 0 && guide.progress() <= 1);
+        } else {
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts[0][0].toString(), QString("Failed to load programs"));
+        }
+    }
+
+    void pressedBeforeTheGuideCame()
+    {
+        load();
+        m_server->fault("/player_api.php", "slow", "get_simple_data_table", 600);
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        ReplyGuide guide(m_stores.get());
+        guide.setChannelId("4");
+        guide.load();
+        QVERIFY(!guide.open());
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][0].toString(), QString("Failed to load programs"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide.loaded(), 5000);
+        QVERIFY(guide.open());
+        // A tile that goes away while its guide is on the way: the answer lands nowhere.
+        auto* gone = new ReplyGuide(m_stores.get());
+        gone->setChannelId("5");
+        gone->load();
+        delete gone;
+        QTest::qWait(800);
+    }
+
+    // The progress of the programme on air, kept within the bar.
+    void progress_data()
+    {
+        QTest::addColumn<qint64>("nowMs");
+        QTest::addColumn<double>("share");
+        QTest::newRow("start") << qint64(1000'000) << 0.0;
+        QTest::newRow("a quarter") << qint64(1000'000 + 900'000) << 0.25;
+        QTest::newRow("after the end") << qint64(1000'000 + 7200'000) << 1.0;
+        QTest::newRow("before the start") << qint64(0) << 0.0;
+    }
+    void progress()
+    {
+        QFETCH(qint64, nowMs);
+        QFETCH(double, share);
+        ProgramModel p;
+        p.startTimestamp = "1000";
+        p.stopTimestamp = "4600";
+        QCOMPARE(ReplyGuide::progressAt(p, nowMs), share);
+        p.stopTimestamp = "1000"; // an empty span draws an empty bar
+        QCOMPARE(ReplyGuide::progressAt(p, nowMs), 0.0);
+    }
+
+    // Days are local dates in the order they first occur; a programme belongs to the day it starts
+    // on (23:30 to 00:30 included); a day's programmes keep guide order even when listed apart;
+    // another day clears the marked programme and brings the list back to its top.
+    void days()
+    {
+        const QDate d1(2026, 3, 9), d2 = d1.addDays(1), d3 = d1.addDays(2);
+        auto at = [](const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)); };
+        const ProgramList guide {
+            programme("Morning", at(d2, 8, 0), at(d2, 9, 0)),
+            programme("Late film", at(d1, 23, 30), at(d2, 0, 30)),
+            programme("Noon", at(d2, 12, 0), at(d2, 13, 0)),
+            programme("Next day", at(d3, 6, 0), at(d3, 7, 0)),
+            programme("Evening", at(d1, 20, 0), at(d1, 21, 0)),
+        };
+        ReplyProgramsController c(m_stores.get());
+        QSignalSpy chosen(&c, &ReplyProgramsController::dayChosen);
+        c.setPrograms(guide);
+        QCOMPARE(c.days(), (QStringList {english(d2), english(d1), english(d3)}));
+        QCOMPARE(c.days().at(0), QString("10 Mar, 2026"));
+        QCOMPARE(c.selectedDay(), 0);
+        QCOMPARE(c.selectedProgram(), -1);
+        QCOMPARE(titlesOf(c.programmes()), (QStringList {"Morning", "Noon"}));
+        c.selectProgram(1);
+        QCOMPARE(c.selectedProgram(), 1);
+        c.selectDay(1);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(c.selectedProgram(), -1);
+        QCOMPARE(titlesOf(c.programmes()), (QStringList {"Late film", "Evening"}));
+        QCOMPARE(ReplyProgramsController::dayLabel(*guide[1]), english(d1));
+        c.selectDay(7); // no such day
+        QCOMPARE(c.selectedDay(), 1);
+    }
+
+    // The three screens in a window: built without a QML warning; a category opens its channels,
+    // whose tiles show the programme on air once their guide has come; a channel opens its days;
+    // a click marks a programme; Escape goes back one screen at a time.
+    void screensInAWindow()
+    {
+        QTest::failOnWarning(QRegularExpression("qrc:/qt/qml/Qiro/(Reply|Controls)/(?!.*Error transferring)"));
+        load();
+        test::QmlWindow qml(m_stores.get(), "Reply.qml");
+        QVERIFY(qml.show(true));
+        QTRY_VERIFY(qml.item("replyScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* grid = qml.item("categoryGrid");
+        QTRY_COMPARE(grid->property("count").toInt(), 2);
+        // The second category (Local) sits in the right column.
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(grid->width() * 0.75, 25)).toPoint());
+        QTRY_VERIFY(qml.item("replyChannelScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* list = qml.item("channelList");
+        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QTRY_COMPARE(qml.items("currentProgram").size(), 3);
+        for (QQuickItem* current : qml.items("currentProgram"))
+            QTRY_VERIFY(current->isVisible());
+        for (QQuickItem* spinner : qml.items("guideLoading"))
+            QVERIFY(!spinner->isVisible());
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, list->mapToScene(QPointF(300, 40)).toPoint());
+        QTRY_VERIFY(qml.item("replyProgramScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* controller = qml.item("replyProgramScreen")->findChild<ReplyProgramsController*>();
+        QVERIFY(controller);
+        QVERIFY(!controller->days().isEmpty());
+        QCOMPARE(qml.item("dayTabs")->property("count").toInt(), controller->days().size());
+        auto* programs = qml.item("programList");
+        QTRY_VERIFY(programs->property("count").toInt() > 1);
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, programs->mapToScene(QPointF(300, 80 + 35)).toPoint());
+        QTRY_COMPARE(controller->selectedProgram(), 1);
+        QTest::keyClick(qml.window, Qt::Key_Escape);
+        QTRY_VERIFY(!qml.item("replyProgramScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        QTest::keyClick(qml.window, Qt::Key_Escape);
+        QTRY_VERIFY(!qml.item("replyChannelScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        QVERIFY(qml.item("replyScreen"));
+        QTest::keyClick(qml.window, Qt::Key_Escape);
+        QTRY_VERIFY(!qml.item("replyScreen"));
+    }
+};
+
+QTEST_MAIN(TestReply)
+#include "tst_reply.moc"
