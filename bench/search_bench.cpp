@@ -53,6 +53,28 @@ int main(int argc, char* argv[])
         preparing.push_back(nowMs() - t0);
     }
 
+    // The matching alone, on one thread, for each kind of text.
+    {
+        const auto index = SearchIndex::build(st.channels, st.movies, st.series);
+        std::printf("%-10s %10s\n", "query", "matching");
+        for (const char* text : {"e", "an", "the", "silent", "river 9", "zzzz"}) {
+            std::vector<double> times;
+            for (int run = 0; run < kRuns; ++run) {
+                const double t0 = nowMs();
+                const SearchMatches m = searchMatches(*index, QString::fromUtf8(text), QSet<QString> {});
+                times.push_back(nowMs() - t0);
+            }
+            std::printf("%-10s %7.2f ms\n", text, median(times));
+        }
+    }
+
+    // The store's publication of a text, seen before the screen sees it (connected first).
+    double published = 0, typed = 0, shown = 0;
+    QObject::connect(stores.content(), &BlocBase::stateChanged, [&] {
+        if (stores.content()->state().status == ContentProcessStatus::SEARCHED)
+            published = nowMs();
+    });
+
     QQmlApplicationEngine engine;
     attachStores(&engine, &stores);
     engine.addImportPath("qrc:/qt/qml");
@@ -70,11 +92,6 @@ int main(int argc, char* argv[])
     (void)QTest::qWaitFor([&] { return controller->movies()->count() > 0 || stores.content()->state().secondSearchTitle == "warm"; }, 10000);
     QTest::qWait(500);
 
-    double published = 0, typed = 0, shown = 0;
-    QObject::connect(stores.content(), &BlocBase::stateChanged, [&] {
-        if (stores.content()->state().status == ContentProcessStatus::SEARCHED)
-            published = nowMs();
-    });
     QString query; // the text whose results are awaited
     QObject::connect(controller, &SearchController::resultsShown, [&] {
         if (!query.isEmpty() && controller->searchText() == query)

@@ -10,6 +10,7 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
+#include "core/blocs/search_index.h"
 #include "core/repositories/store_keys.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/search/search_controller.h"
@@ -120,6 +121,44 @@ private slots:
         QCOMPARE(titles(*c.series()), series);
     }
 
+    // The matcher scans all titles of a list as one block: a text never matches across two titles,
+    // a title matching twice is listed once, the first and last titles are reached, letter case is
+    // ignored beyond ASCII, and hidden categories are left out.
+    void matcherEdges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("across two titles") << "cd" << QList<int> {};
+        QTest::newRow("first and last") << "ab" << QList<int> {0, 4};
+        QTest::newRow("twice in one title") << "la" << QList<int> {2};
+        QTest::newRow("accented capitals") << "ÉTÉ" << QList<int> {3};
+        QTest::newRow("hidden left out") << "x" << QList<int> {4};
+        QTest::newRow("whole title") << "def" << QList<int> {1};
+    }
+    void matcherEdges()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, rows);
+        ContentList movies;
+        const char* titles[] = {"abc", "def", "La La Land", "Un été", "x-ab"};
+        const char* categories[] = {"1", "1", "1", "1", "1"};
+        for (int i = 0; i < 5; ++i) {
+            auto m = std::make_shared<ContentModel>();
+            m->title = QString::fromUtf8(titles[i]);
+            m->categoryId = categories[i];
+            movies << m;
+        }
+        auto hiddenOne = std::make_shared<ContentModel>();
+        hiddenOne->title = "xyz";
+        hiddenOne->categoryId = "9";
+        movies.insert(4, hiddenOne); // row 4 is now hidden, "x-ab" row 5
+        for (int& r : rows)
+            r += r >= 4 ? 1 : 0;
+        const auto index = SearchIndex::build({}, movies, {});
+        const SearchMatches m = searchMatches(*index, text, QSet<QString> {"9"});
+        QCOMPARE(QList<int>(m.movies.begin(), m.movies.end()), rows);
+    }
+
     // On a large catalogue the matching runs on a worker: typing fast shows the last text's
     // results, never an older one arriving late.
     void onlyTheLatestTextIsShown()
@@ -128,8 +167,8 @@ private slots:
         m_server = std::make_unique<test::DevServer>(QStringList {"--movies", "30000", "--series", "100", "--channels", "100"});
         QVERIFY(m_server->isRunning());
         load();
-        QVERIFY(content()->state().movies.size() >= SearchController::kWorkerFrom);
         SearchController c(m_stores.get());
+        c.setWorkerFrom(20000);
         int latestShown = -1;
         connect(c.movies(), &QAbstractItemModel::modelReset, &c, [&] { latestShown = c.movies()->count(); });
         for (const char* text : {"s", "si", "sil", "sile", "silen", "silent"})

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -539,6 +541,31 @@ void drawLoaderFrames(const QString& framesDir)
     }
 }
 
+
+// The soft light around a search card, drawn once and stretched by a BorderImage (16-pixel
+// borders): white at 24%, solid up to 2 pixels outside the card, fading out over the next 3; the
+// card's corners are rounded by 6 pixels and the card itself sits 5 pixels in.
+void drawCardGlow()
+{
+    const int size = 48, inset = 5;
+    const qreal radius = 6, solid = 2, fade = 3;
+    QImage img = canvas(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance from the pixel centre to the rounded card (0 inside it).
+            const qreal px = x + 0.5, py = y + 0.5;
+            const qreal lo = inset + radius, hi = size - inset - radius;
+            const qreal dx = std::max({lo - px, 0.0, px - hi});
+            const qreal dy = std::max({lo - py, 0.0, py - hi});
+            const qreal d = std::max(0.0, std::hypot(dx, dy) - radius);
+            qreal a = d <= solid ? 1.0 : d >= solid + fade ? 0.0 : 1.0 - (d - solid) / fade;
+            a = a * a * (3 - 2 * a) * 0.24; // smooth edge
+            const int v = qRound(255 * a);
+            img.setPixel(x, y, qRgba(v, v, v, v)); // premultiplied white
+        }
+    save(img, QStringLiteral("card_glow.png"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -565,6 +592,7 @@ int main(int argc, char* argv[])
     drawBackIcon();
     drawNoSignal();
     drawDefaultPoster();
+    drawCardGlow();
     drawLoaderFrames(QString::fromLocal8Bit(argv[2]));
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <cstring>
+
 namespace qiro {
 
 namespace {
@@ -18,45 +20,71 @@ bool same(const List& a, const List& b)
 }
 
 template<class List>
-QList<QString> lowerTitles(const List& records)
+SearchIndex::Titles titlesOf(const List& records, QHash<QString, int>& categoryNumbers, QStringList& categoryIds)
 {
-    QList<QString> out;
-    out.reserve(records.size());
-    for (const auto& r : records)
-        out << r->title.toLower();
-    return out;
+    SearchIndex::Titles t;
+    t.starts.reserve(static_cast<std::size_t>(records.size()));
+    t.categories.reserve(static_cast<std::size_t>(records.size()));
+    t.text.reserve(records.size() * 24);
+    for (const auto& r : records) {
+        t.starts.push_back(static_cast<int>(t.text.size()));
+        t.text += r->title.toLower().toUtf8();
+        t.text += '\0';
+        auto it = categoryNumbers.constFind(r->categoryId);
+        if (it == categoryNumbers.constEnd()) {
+            it = categoryNumbers.insert(r->categoryId, static_cast<int>(categoryIds.size()));
+            categoryIds << r->categoryId;
+        }
+        t.categories.push_back(*it);
+    }
+    t.text.squeeze();
+    return t;
 }
 
-// The positions in [from, to) whose title contains `text`.
-template<class List>
-std::vector<int> matching(const List& records, const QList<QString>& titles, const QString& text, const QSet<QString>& hidden,
-                          qsizetype from, qsizetype to)
+// The records of positions [from, to) whose title contains `needle` (no zero byte in it).
+std::vector<int> matching(const SearchIndex::Titles& titles, const QByteArray& needle, const std::vector<char>& hidden,
+                          std::size_t from, std::size_t to)
 {
     std::vector<int> rows;
-    for (qsizetype i = from; i < to; ++i)
-        if (titles[i].contains(text) && (hidden.isEmpty() || !hidden.contains(records[i]->categoryId)))
-            rows.push_back(static_cast<int>(i));
+    if (from >= to)
+        return rows;
+    const char* const base = titles.text.constData();
+    const char* const end = to < titles.starts.size() ? base + titles.starts[to] : base + titles.text.size();
+    const char* at = base + titles.starts[from];
+    std::size_t row = from;
+    while (at < end) {
+        const void* found = memmem(at, static_cast<std::size_t>(end - at), needle.constData(), static_cast<std::size_t>(needle.size()));
+        if (!found)
+            break;
+        const auto offset = static_cast<int>(static_cast<const char*>(found) - base);
+        // The title the match lies in: the last one starting at or before it (titles are short,
+        // so walking forward is cheaper than a search).
+        while (row + 1 < titles.starts.size() && titles.starts[row + 1] <= offset)
+            ++row;
+        if (hidden.empty() || !hidden[static_cast<std::size_t>(titles.categories[row])])
+            rows.push_back(static_cast<int>(row));
+        if (row + 1 >= to)
+            break;
+        at = base + titles.starts[++row];
+    }
     return rows;
 }
 
-template<class List>
-std::vector<int> matching(const List& records, const QList<QString>& titles, const QString& text, const QSet<QString>& hidden)
+std::vector<int> matching(const SearchIndex::Titles& titles, const QByteArray& needle, const std::vector<char>& hidden)
 {
-    return matching(records, titles, text, hidden, 0, titles.size());
+    return matching(titles, needle, hidden, 0, titles.starts.size());
 }
-
-// Catalogues this large are matched on two threads at once.
-constexpr qsizetype kSplitFrom = 20000;
 
 } // namespace
 
 std::shared_ptr<const SearchIndex> SearchIndex::build(ChannelList channels, ContentList movies, ContentList series)
 {
     auto x = std::make_shared<SearchIndex>();
+    QHash<QString, int> numbers;
     // Read through const lists: a non-const access would copy a shared list and lose its identity.
-    x->channelTitles = lowerTitles(std::as_const(channels));
-    x->movieTitles = lowerTitles(std::as_const(movies));
-    x->seriesTitles = lowerTitles(std::as_const(series));
+    x->channelTitles = titlesOf(std::as_const(channels), numbers, x->categoryIds);
+    x->movieTitles = titlesOf(std::as_const(movies), numbers, x->categoryIds);
+    x->seriesTitles = titlesOf(std::as_const(series), numbers, x->categoryIds);
     x->channels = std::move(channels);
     x->movies = std::move(movies);
     x->series = std::move(series);
@@ -68,29 +96,31 @@ bool SearchIndex::indexes(const ContentState& s) const
     return same(channels, s.channels) && same(movies, s.movies) && same(series, s.series);
 }
 
-SearchMatches searchMatches(const SearchIndex& index, const QString& text, const QSet<QString>& hidden)
+std::vector<char> SearchIndex::hiddenCategories(const QSet<QString>& hidden) const
+{
+    std::vector<char> flags;
+    if (hidden.isEmpty())
+        return flags;
+    flags.reserve(static_cast<std::size_t>(categoryIds.size()));
+    bool any = false;
+    for (const QString& id : categoryIds) {
+        flags.push_back(hidden.contains(id) ? 1 : 0);
+        any |= flags.back() != 0;
+    }
+    if (!any)
+        flags.clear();
+    return flags;
+}
+
+SearchMatches searchMatches(const SearchIndex& index, const QString& text, const std::vector<char>& hiddenCategories)
 {
     SearchMatches m;
-    if (text.isEmpty())
+    const QByteArray needle = text.toLower().toUtf8();
+    if (needle.isEmpty() || needle.contains('\0'))
         return m;
-    const QString lower = text.toLower();
-    const ContentList& movies = index.movies;
-    if (index.size() < kSplitFrom) {
-        m.channels = matching(std::as_const(index.channels), index.channelTitles, lower, hidden);
-        m.movies = matching(movies, index.movieTitles, lower, hidden);
-        m.series = matching(std::as_const(index.series), index.seriesTitles, lower, hidden);
-        return m;
-    }
-    // The movies' second half on another thread while this one does the rest. (Waiting for it
-    // runs it here when no thread has taken it yet.)
-    const qsizetype half = movies.size() / 2;
-    QFuture<std::vector<int>> second = QtConcurrent::run(
-        [&movies, &index, &lower, &hidden, half] { return matching(movies, index.movieTitles, lower, hidden, half, movies.size()); });
-    m.movies = matching(movies, index.movieTitles, lower, hidden, 0, half);
-    m.channels = matching(std::as_const(index.channels), index.channelTitles, lower, hidden);
-    m.series = matching(std::as_const(index.series), index.seriesTitles, lower, hidden);
-    const std::vector<int> rest = second.result();
-    m.movies.insert(m.movies.end(), rest.begin(), rest.end());
+    m.channels = matching(index.channelTitles, needle, hiddenCategories);
+    m.movies = matching(index.movieTitles, needle, hiddenCategories);
+    m.series = matching(index.seriesTitles, needle, hiddenCategories);
     return m;
 }
 

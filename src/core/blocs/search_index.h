@@ -2,12 +2,14 @@
 
 // What the search screen needs to match a text against a whole catalogue (100,000 movies, 10,000
 // series, 20,000 channels) within a frame: the three lists' titles in lower case, made once per
-// catalogue on a worker, and the matching itself, which runs on a worker for large catalogues.
+// catalogue on a worker, and the matching itself (about a millisecond for that catalogue).
 
 #include "core/models/catalogue.h"
 
 #include <QObject>
+#include <QByteArray>
 #include <QSet>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -24,19 +26,35 @@ struct SearchIndex {
     ChannelList channels;
     ContentList movies;
     ContentList series;
-    QList<QString> channelTitles, movieTitles, seriesTitles; // lower case, side by side with the lists
+
+    // One list's titles in lower case, in UTF-8, one after the other, each ended by a zero byte:
+    // matching scans one block of memory instead of visiting 100,000 strings. (A UTF-8 text
+    // contains another exactly when their characters do.)
+    struct Titles {
+        QByteArray text;
+        std::vector<int> starts;     // where each title begins in `text`
+        std::vector<int> categories; // each record's category, as a position in `categoryIds`
+    };
+    Titles channelTitles, movieTitles, seriesTitles;
+    QStringList categoryIds; // every category id of the three lists, each once
 
     static std::shared_ptr<const SearchIndex> build(ChannelList channels, ContentList movies, ContentList series);
     bool indexes(const ContentState& s) const;
     qsizetype size() const { return channels.size() + movies.size() + series.size(); }
+    // Per position of `categoryIds`: whether that category is hidden. Empty when none is.
+    std::vector<char> hiddenCategories(const QSet<QString>& hidden) const;
 };
 
 // Positions in the index's lists of the records whose lower-cased title contains `text` (in lower
-// case), in store order, records of the `hidden` categories left out. An empty text matches nothing.
+// case), in store order, records of the hidden categories left out. An empty text matches nothing.
 struct SearchMatches {
     std::vector<int> channels, movies, series;
 };
-SearchMatches searchMatches(const SearchIndex& index, const QString& text, const QSet<QString>& hidden);
+SearchMatches searchMatches(const SearchIndex& index, const QString& text, const std::vector<char>& hiddenCategories);
+inline SearchMatches searchMatches(const SearchIndex& index, const QString& text, const QSet<QString>& hidden)
+{
+    return searchMatches(index, text, index.hiddenCategories(hidden));
+}
 
 // The search index of the content store's current catalogue: computed on a worker when first asked
 // for, kept while the store holds those lists.

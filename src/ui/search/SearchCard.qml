@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 
 // The frame of a search result: a card 180 wide on a soft glow, its picture over a one-line title
@@ -25,12 +24,13 @@ Item {
         height: root.cardHeight
         // No animation: a raised card moves at once.
         y: root.raised ? Math.max(10, (root.height - height) / 2 - 10) : root.height - height - 10
-        RectangularGlow {
+        // The soft light around the card: one stretched picture (a shader effect per card would
+        // make a search that fills the rows noticeably slower to show).
+        BorderImage {
             anchors.fill: body
-            glowRadius: 5
-            spread: 0.4
-            cornerRadius: 10
-            color: Qt.rgba(1, 1, 1, 0.24)
+            anchors.margins: -5
+            source: "qrc:/assets/images/card_glow.png"
+            border { left: 16; top: 16; right: 16; bottom: 16 }
         }
         Rectangle {
             id: body

@@ -55,15 +55,19 @@ void SearchController::refresh()
         emit changed(); // matched once the titles are ready
         return;
     }
-    if (index.get() == m_shownIndex && text == m_shownText) {
+    if (m_shownIndex.lock() == index && text == m_shownText) {
         emit changed();
         return;
     }
-    m_shownIndex = index.get();
+    m_shownIndex = index;
     m_shownText = text;
     const quint64 generation = ++m_generation;
-    if (index->size() < kWorkerFrom)
-        show(*index, searchMatches(*index, text, m_hidden));
+    if (m_flagsOf.lock() != index) {
+        m_hiddenFlags = index->hiddenCategories(m_hidden);
+        m_flagsOf = index;
+    }
+    if (index->size() < m_workerFrom)
+        show(*index, searchMatches(*index, text, m_hiddenFlags));
     else
         matchOnWorker(index, text, generation);
     emit changed();
@@ -72,8 +76,7 @@ void SearchController::refresh()
 QCoro::Task<> SearchController::matchOnWorker(std::shared_ptr<const SearchIndex> index, QString text, quint64 generation)
 {
     QPointer<SearchController> self(this);
-    const QSet<QString> hidden = m_hidden;
-    QFuture<SearchMatches> job = QtConcurrent::run([index, text, hidden] { return searchMatches(*index, text, hidden); });
+    QFuture<SearchMatches> job = QtConcurrent::run([index, text, hidden = m_hiddenFlags] { return searchMatches(*index, text, hidden); });
     SearchMatches matches = co_await job;
     // Only the latest text's result is shown.
     if (!self || generation != m_generation)
@@ -94,7 +97,7 @@ void SearchController::show(const SearchIndex& index, const SearchMatches& match
 
 void SearchController::showNothing()
 {
-    m_shownIndex = nullptr;
+    m_shownIndex.reset();
     m_shownText.clear();
     m_channels.set({}, {});
     m_movies.set({}, {});

@@ -13,8 +13,8 @@ namespace qiro {
 // (the content store's second search text), records of hidden categories left out, in store order;
 // the one raised card; opening a channel on the live TV screen or an item's details.
 //
-// Matching 130,000 titles takes a few milliseconds: on a large catalogue it runs on a worker, and
-// only the result of the latest text is shown (an older one arriving late is dropped).
+// Matching 130,000 titles takes about a millisecond; on a still larger catalogue it runs on a
+// worker, and only the result of the latest text is shown (an older one arriving late is dropped).
 class SearchController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
@@ -30,8 +30,10 @@ public:
     explicit SearchController(QObject* parent = nullptr);
     explicit SearchController(AppStores* stores, QObject* parent = nullptr);
 
-    // Catalogues this large are matched on a worker.
-    static constexpr qsizetype kWorkerFrom = 20000;
+    // Catalogues this large are matched on a worker. Below it matching takes at most a few
+    // milliseconds, and doing it here shows the results in the same frame as the typed letter
+    // (the way back from a worker costs a frame).
+    static constexpr qsizetype kWorkerFrom = 500000;
     // The pause between selecting a channel in the store and opening the live TV screen.
     static constexpr int kChannelPauseMs = 100;
 
@@ -42,6 +44,9 @@ public:
     ContentSubsetListModel* series() { return &m_series; }
     int selectedRow() const { return m_selectedRow; }
     int selectedPosition() const { return m_selectedPosition; }
+
+    // From which catalogue size on matching runs on a worker.
+    void setWorkerFrom(qsizetype size) { m_workerFrom = size; }
 
     Q_INVOKABLE void search(const QString& text);
     // The mouse entered a card: it is raised, every other card lowered.
@@ -72,11 +77,14 @@ private:
     void showNothing();
 
     QSet<QString> m_hidden;
+    std::vector<char> m_hiddenFlags; // of the index below
+    std::weak_ptr<const SearchIndex> m_flagsOf;
+    qsizetype m_workerFrom = kWorkerFrom;
     ChannelSubsetListModel m_channels;
     ContentSubsetListModel m_movies;
     ContentSubsetListModel m_series;
     // What is shown, or being matched: the same again is not matched again.
-    const SearchIndex* m_shownIndex = nullptr;
+    std::weak_ptr<const SearchIndex> m_shownIndex;
     QString m_shownText;
     quint64 m_generation = 0;
     bool m_loading = false;
