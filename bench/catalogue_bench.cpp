@@ -121,6 +121,9 @@ int main(int argc, char* argv[])
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (clearRefs.open(QIODevice::WriteOnly))
         clearRefs.write("5");
+    // What the held catalogue costs: resident memory against the same process before the first
+    // load (the parsers' buffers, kept per worker thread, are counted in).
+    const long baseKb = statusKb("VmRSS:");
     std::optional<Loaded> held;
     std::vector<double> gaps;
     const double load = medianMs(
@@ -157,5 +160,8 @@ int main(int argc, char* argv[])
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
     std::printf("%-62s %10.1f MB\n", "peak memory of the process during the loads (VmHWM)", peakKb / 1024.0);
     std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads",
+                (heldKb - baseKb) / 1024.0, (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
+
     return 0;
 }

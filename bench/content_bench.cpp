@@ -70,18 +70,9 @@ int main(int argc, char* argv[])
     std::printf("loaded: %lld movies, %lld series, %lld channels\n", (long long)bloc.state().movies.size(),
                 (long long)bloc.state().series.size(), (long long)bloc.state().channels.size());
 
-    std::vector<double> fromServer;
-    for (int i = 0; i < 3; ++i) {
-        storage->saveCoreData(keys::savedContentUpdateDate, QString());
-        for (auto key : {keys::savedMovieCategories, keys::savedSeriesCategories, keys::savedChannelCategories, keys::savedMovies,
-                         keys::savedSeries, keys::savedChannels})
-            storage->saveStringData(key, QString());
-        bloc.clear();
-        fromServer.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
-    }
-    // A reload replaces a loaded catalogue: the UI thread's longest stall meanwhile (old records
-    // released, new ones taken over) is measured with a 1 ms heartbeat.
-    std::vector<double> fromCache, stalls;
+    // The UI thread's longest stall during a load is measured with a 1 ms heartbeat: from the
+    // server (answers received, handed to the workers), and in a reload that replaces a loaded
+    // catalogue (old records released, new ones taken over).
     QElapsedTimer beat;
     beat.start();
     qint64 last = 0, longest = 0;
@@ -93,6 +84,21 @@ int main(int argc, char* argv[])
         last = now;
     });
     heart.start();
+
+    std::vector<double> fromServer, serverStalls;
+    for (int i = 0; i < 5; ++i) {
+        storage->saveCoreData(keys::savedContentUpdateDate, QString());
+        for (auto key : {keys::savedMovieCategories, keys::savedSeriesCategories, keys::savedChannelCategories, keys::savedMovies,
+                         keys::savedSeries, keys::savedChannels})
+            storage->saveStringData(key, QString());
+        bloc.clear();
+        QTest::qWait(20);
+        last = beat.nsecsElapsed();
+        longest = 0;
+        fromServer.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
+        serverStalls.push_back(longest / 1e6);
+    }
+    std::vector<double> fromCache, stalls;
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(20);
         last = beat.nsecsElapsed();
@@ -107,7 +113,10 @@ int main(int argc, char* argv[])
         marks.push_back(until(bloc, ContentProcessStatus::LIKED, [&] { bloc.liked(ContentsType::movie, id, true); }));
     }
 
-    report("LoadContents to LOADED, from the devserver (median of 3)", median(fromServer));
+    report("LoadContents to LOADED, from the devserver (median of 5)", median(fromServer));
+    report("longest UI-thread stall during a load from the devserver (median of 5)", median(serverStalls));
+    report("longest UI-thread stall during a load from the devserver (worst of 5)",
+           *std::max_element(serverStalls.begin(), serverStalls.end()));
     report("LoadContents to LOADED, from the cache (median of 5)", median(fromCache));
     report("favourite mark to LIKED published (median of 21)", median(marks));
     report("longest UI-thread stall during a reload (median of 5)", median(stalls));

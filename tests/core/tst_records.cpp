@@ -1,5 +1,6 @@
 #include "core/models/catalogue.h"
 #include "core/repositories/catalogue_decode.h"
+#include "core/util/text_arena.h"
 
 #include <QTest>
 
@@ -163,6 +164,53 @@ private slots:
         QVERIFY(!progress.contains("1234"));
         QCOMPARE(progress.value("77:901"), 0.42);
         QVERIFY(MarkSets::parseContinueList("").isEmpty());
+    }
+
+    // Texts made in an arena read exactly as Qt's own (malformed UTF-8 included), end with a zero
+    // character, outlive the arena, and change without touching the texts beside them.
+    void textArena_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("ascii") << QByteArray("Golden Station");
+        QTest::newRow("accents and CJK") << QByteArray("Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac");
+        QTest::newRow("outside the BMP") << QByteArray("\xf0\x9f\x8e\xac film");
+        QTest::newRow("malformed") << QByteArray("bad \xff\xfe \xc3 end");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("longer than a slot") << QByteArray(TextArena::kLongText + 10, 'x');
+    }
+    void textArena()
+    {
+        QFETCH(QByteArray, utf8);
+        const QString expected = QString::fromUtf8(utf8);
+        QStringList kept;
+        {
+            TextArena arena;
+            TextArena::Scope scope(arena);
+            // Enough texts to fill more than one block, with the tested one among them.
+            const std::string filler(1000, 'f');
+            for (int i = 0; i < 600; ++i) {
+                kept << toQString(i == 300 ? std::string_view(utf8.constData(), utf8.size()) : std::string_view(filler));
+                if (i == 300)
+                    QCOMPARE(kept.last(), expected);
+            }
+        }
+        QCOMPARE(TextArena::current(), nullptr);
+        QString text = kept[300];
+        QCOMPARE(text, expected);
+        QCOMPARE(text.utf16()[text.size()], u'\0');
+        QCOMPARE(kept[299], QString(1000, 'f'));
+        // A change to one text leaves its neighbours as they were, also once it is the last one
+        // holding its block.
+        text.append(QStringLiteral("!!"));
+        kept[299].append(QStringLiteral("?"));
+        QCOMPARE(kept[301], QString(1000, 'f'));
+        QCOMPARE(kept[300], expected);
+        QCOMPARE(text, expected + QStringLiteral("!!"));
+        QString last = kept[598];
+        kept.clear();
+        last.append(QStringLiteral("tail"));
+        last[0] = QLatin1Char('g');
+        QCOMPARE(last, QStringLiteral("g") + QString(999, 'f') + QStringLiteral("tail"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "m3u_parser.h"
 
+#include "core/util/text_arena.h"
+
 #include "core/util/string_hash.h"
 
 #include <QHash>
@@ -269,6 +271,9 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
 {
     M3uParseResult result;
     CatalogueLists& out = result.lists;
+    // The records' texts share large blocks instead of one heap block each.
+    TextArena arena;
+    TextArena::Scope inArena(arena);
 
     // Split into entries: every line that starts with #EXTINF: (any duration) opens one; the stream
     // URL is the first later line of it that is neither empty nor a comment or option line.

@@ -1,6 +1,7 @@
 #include "record_map.h"
 
 #include "core/net/json.h"
+#include "core/util/text_arena.h"
 
 #include <charconv>
 
@@ -8,6 +9,8 @@ namespace qiro {
 
 QString toQString(std::string_view utf8)
 {
+    if (TextArena* arena = TextArena::current())
+        return arena->make(utf8);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -155,7 +158,7 @@ QString textForm(const RecordMap& m, std::string_view key, const QString& absent
         return absent;
     if (f->kind == JsonField::Kind::String)
         return f->qstring();
-    return QString::fromStdString(f->textForm());
+    return toQString(f->textForm());
 }
 
 bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error)

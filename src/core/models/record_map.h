@@ -112,6 +112,7 @@ bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error)
 bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error);
 } // namespace field
 
+// The text of UTF-8 bytes; made in the thread's text arena while one is active (see TextArena).
 QString toQString(std::string_view utf8);
 
 } // namespace qiro

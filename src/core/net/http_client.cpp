@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "store/frame_codec.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
@@ -228,7 +230,8 @@ QCoro::Task<HttpClient::Hop> HttpClient::sendOnce(Outgoing out, RequestLimits li
         if (announced > cap)
             fail(QStringLiteral("the answer announces %1, more than the limit of %2").arg(bytes(announced), bytes(cap)));
         else if (!r->hasRawHeader("Content-Encoding"))
-            state->body.reserve(announced);
+            // With the JSON parser's spare bytes: the body is then parsed where it lies.
+            state->body.reserve(announced + static_cast<qint64>(store::kReadPadding));
     });
     const auto take = [r, state, fail, cap] {
         if (!state->failure.isEmpty())

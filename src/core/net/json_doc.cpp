@@ -5,7 +5,11 @@ namespace qiro {
 store::SharedBytes sharedBytes(QByteArray bytes)
 {
     const qsizetype n = bytes.size();
-    bytes.reserve(n + static_cast<qsizetype>(store::kReadPadding));
+    // Only when the spare room is missing: reserving on a buffer that is shared (an answer still
+    // held by the client) would copy it whole, which for a catalogue list is tens of megabytes on
+    // the UI thread. The spare bytes are only read, so sharing them is harmless.
+    if (bytes.capacity() - n < static_cast<qsizetype>(store::kReadPadding))
+        bytes.reserve(n + static_cast<qsizetype>(store::kReadPadding));
     auto owned = std::make_shared<const QByteArray>(std::move(bytes));
     store::SharedBytes b;
     b.view = std::string_view(owned->constData(), static_cast<std::size_t>(n));

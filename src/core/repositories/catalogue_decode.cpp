@@ -1,5 +1,7 @@
 #include "catalogue_decode.h"
 
+#include "core/util/text_arena.h"
+
 #include <simdjson.h>
 
 #include <thread>
@@ -34,6 +36,10 @@ template<class T, class Convert>
 void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t from, std::size_t to, Convert convert,
                   QList<std::shared_ptr<T>>& out, QString& error, std::size_t& failedAt)
 {
+    // The records' texts share large blocks instead of one heap block each (declared first: the
+    // interner's texts are made in it too).
+    TextArena arena;
+    TextArena::Scope inArena(arena);
     RecordMap map;
     Interner interner;
     std::string scratch[4];

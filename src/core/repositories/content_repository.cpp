@@ -134,12 +134,12 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     if (cached.state == SavedData::State::Nothing || decoded.status == DecodeStatus::EmptyArray) {
         const QString url = actionUrl(action);
         auto request = m_http->get(url, categories ? RequestLimits::small() : RequestLimits::large());
-        const HttpResponse response = co_await request;
+        HttpResponse response = co_await request;
         if (!response.ok || !response.isJson) {
             qCWarning(lcContent).noquote() << action << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
             co_return {};
         }
-        const store::SharedBytes bytes = sharedBytes(response.body);
+        const store::SharedBytes bytes = sharedBytes(std::move(response.body));
         QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] { return decode(bytes); });
         decoded = co_await work;
         if (decoded.status == DecodeStatus::NotArray) {

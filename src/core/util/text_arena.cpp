@@ -1,0 +1,82 @@
+#include "text_arena.h"
+
+namespace qiro {
+
+namespace {
+thread_local TextArena* t_current = nullptr;
+}
+
+TextArena::~TextArena()
+{
+    release();
+}
+
+void TextArena::release()
+{
+    if (m_block && !m_block->deref())
+        QTypedArrayData<char16_t>::deallocate(m_block);
+    m_block = nullptr;
+    m_free = nullptr;
+    m_room = 0;
+}
+
+void TextArena::newBlock()
+{
+    release();
+    auto [block, data] = QTypedArrayData<char16_t>::allocate(kBlockChars);
+    m_block = block; // the arena's own reference: the block lives at least as long as the arena
+    m_free = data;
+    m_room = kBlockChars;
+}
+
+QString TextArena::make(std::string_view utf8)
+{
+    const auto n = static_cast<qsizetype>(utf8.size());
+    // An empty or long text is made as usual (a long one would waste the rest of a block).
+    if (n == 0 || n > kLongText)
+        return QString::fromUtf8(utf8.data(), n);
+    // UTF-8 never takes fewer code units than UTF-16: n characters and the ending zero suffice.
+    if (m_room < n + 1)
+        newBlock();
+    char16_t* const begin = m_free;
+    qsizetype length = 0;
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        begin[i] = c;
+    }
+    if (ascii) {
+        length = n;
+    } else {
+        // Qt decides what malformed UTF-8 becomes, exactly as for any other text.
+        const QString decoded = QString::fromUtf8(utf8.data(), n);
+        length = decoded.size();
+        std::copy(decoded.utf16(), decoded.utf16() + length, begin);
+    }
+    begin[length] = u'\0';
+    m_free += length + 1;
+    m_room -= length + 1;
+    m_block->ref();
+    return QString(QStringPrivate(m_block, begin, length));
+}
+
+TextArena::Scope::Scope(TextArena& arena) : m_previous(t_current)
+{
+    t_current = &arena;
+}
+
+TextArena::Scope::~Scope()
+{
+    t_current = m_previous;
+}
+
+TextArena* TextArena::current()
+{
+    return t_current;
+}
+
+} // namespace qiro
