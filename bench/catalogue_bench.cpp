@@ -143,6 +143,15 @@ int main(int argc, char* argv[])
 
     const long peakKb = statusKb("VmHWM:");
     const long heldKb = statusKb("VmRSS:");
+    // What the records themselves hold: resident memory with and without them, free memory given
+    // back to the system both times (the workers' JSON parsers stay, counted in both).
+    malloc_trim(0);
+    const long heldTrimmedKb = statusKb("VmRSS:");
+    auto kept = std::move(held);
+    held.reset();
+    kept.reset();
+    malloc_trim(0);
+    const long releasedKb = statusKb("VmRSS:");
 
     simdjson::dom::parser parser;
     const double simdjsonOnly = medianMs(runs, [&] {
@@ -162,6 +171,8 @@ int main(int argc, char* argv[])
     std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads",
                 (heldKb - baseKb) / 1024.0, (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (the rest: parsers kept by the workers)",
+                (heldTrimmedKb - releasedKb) / 1024.0, (heldTrimmedKb - releasedKb) * 1024.0 / static_cast<double>(total));
 
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "core/models/catalogue.h"
+#include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
 #include "core/util/text_arena.h"
 
@@ -164,6 +165,58 @@ private slots:
         QVERIFY(!progress.contains("1234"));
         QCOMPARE(progress.value("77:901"), 0.42);
         QVERIFY(MarkSets::parseContinueList("").isEmpty());
+    }
+
+    // A list of several megabytes is read in slices on two threads: the records come out whole and
+    // in order, also when titles hold the text that separates two elements or when elements are
+    // spread over lines; an element that cannot be built is named by its place in the whole list.
+    void largeListsReadInSlices_data()
+    {
+        QTest::addColumn<QString>("title");   // every channel's title; %1 is its number
+        QTest::addColumn<QString>("between"); // what separates two elements
+        QTest::addColumn<int>("broken");      // the element that cannot be built, or -1
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << "Channel %1" << "," << -1 << "";
+        QTest::newRow("titles holding the separator") << "A},{B %1 },{" << "," << -1 << "";
+        QTest::newRow("elements on lines") << "Channel %1" << ",\n  " << -1 << "";
+        QTest::newRow("a wrong type late") << "Channel %1" << "," << 11000 << "element 11000: ";
+        QTest::newRow("not an object late") << "Channel %1" << "," << 11500 << "element 11500 is not an object";
+    }
+    void largeListsReadInSlices()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, between);
+        QFETCH(int, broken);
+        QFETCH(QString, error);
+        const int count = 12000;
+        QByteArray json = "[";
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                json += between.toUtf8();
+            if (i == broken && error.contains("not an object")) {
+                json += "5";
+                continue;
+            }
+            const QByteArray icon = i == broken ? QByteArray("[1]") : "\"http:/" "/logos.example/" + QByteArray(200, 'x') + ".png\"";
+            json += "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" + title.arg(i).toUtf8() + "\",\"stream_id\":"
+                + QByteArray::number(i) + ",\"stream_icon\":" + icon + ",\"category_id\":\"3\"}";
+        }
+        json += "]";
+        QVERIFY(json.size() > 3 * 1024 * 1024);
+        const Decoded<ChannelModel> d = decodeChannels(sharedBytes(json), MarkSets {});
+        if (broken >= 0) {
+            QCOMPARE(d.status, DecodeStatus::ElementError);
+            QVERIFY2(d.error.startsWith(error), qPrintable(d.error));
+            QVERIFY(d.records.isEmpty());
+            return;
+        }
+        QCOMPARE(d.status, DecodeStatus::Ok);
+        QCOMPARE(d.records.size(), count);
+        for (int i : {0, 1, 4321, count / 2, count - 1}) {
+            QCOMPARE(d.records[i]->id, QString::number(i));
+            QCOMPARE(d.records[i]->title, title.arg(i));
+            QCOMPARE(d.records[i]->categoryId, QString("3"));
+        }
     }
 
     // Texts made in an arena read exactly as Qt's own (malformed UTF-8 included), end with a zero

@@ -4,6 +4,9 @@
 
 #include <simdjson.h>
 
+#include <cstring>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -56,14 +59,173 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
     }
 }
 
+// A large list is read a slice of about a megabyte at a time, by two threads at once. A parser
+// holds several times the text it last read (its index of the text, its tape, its copies of the
+// strings): parsing a 30 MB list whole would keep about 100 MB per worker thread between loads,
+// while a slice's parser keeps a few. Parsers are kept and lent out again, since fresh parser
+// memory costs page faults at every load.
+constexpr std::size_t kSliceBytes = std::size_t {1} << 20;
+constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
+
+class ParserPool {
+public:
+    std::unique_ptr<simdjson::dom::parser> take()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_parsers.empty())
+            return std::make_unique<simdjson::dom::parser>();
+        auto p = std::move(m_parsers.back());
+        m_parsers.pop_back();
+        return p;
+    }
+    void give(std::unique_ptr<simdjson::dom::parser> p)
+    {
+        std::lock_guard lock(m_mutex);
+        m_parsers.push_back(std::move(p));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<simdjson::dom::parser>> m_parsers;
+};
+
+ParserPool& slicePool()
+{
+    static ParserPool pool;
+    return pool;
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The slices of an array of objects: [begin, end) ranges of whole elements, cut at commas between
+// two elements ("}" "," "{" with only spaces between) about every kSliceBytes. Empty when the text
+// is not a bracketed list that can be cut. A cut that falls inside a string leaves a slice with an
+// unterminated string, which its parse rejects: the list is then read whole.
+std::vector<std::pair<std::size_t, std::size_t>> slicesOf(std::string_view t)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> slices;
+    std::size_t open = 0, close = t.size();
+    while (open < close && isJsonSpace(t[open]))
+        ++open;
+    while (close > open && isJsonSpace(t[close - 1]))
+        --close;
+    if (close - open < 2 || t[open] != '[' || t[close - 1] != ']')
+        return slices;
+    const std::size_t end = close - 1; // the closing bracket
+    std::size_t begin = open + 1;
+    std::size_t from = begin + kSliceBytes;
+    while (from < end) {
+        const void* hit = std::memchr(t.data() + from, '}', end - from);
+        if (!hit)
+            break;
+        const auto brace = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+        std::size_t i = brace + 1;
+        while (i < end && isJsonSpace(t[i]))
+            ++i;
+        if (i >= end || t[i] != ',') {
+            from = brace + 1;
+            continue;
+        }
+        const std::size_t comma = i++;
+        while (i < end && isJsonSpace(t[i]))
+            ++i;
+        if (i >= end || t[i] != '{') {
+            from = brace + 1;
+            continue;
+        }
+        slices.emplace_back(begin, comma);
+        begin = comma + 1;
+        from = begin + kSliceBytes;
+    }
+    if (slices.empty())
+        return slices;
+    slices.emplace_back(begin, end);
+    return slices;
+}
+
+// Reads the slices [from, to) in order into `out`; false at the first slice or element that
+// cannot be read or built (the caller then reads the list whole, which names the fault).
+template<class T, class Convert>
+bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
+                std::size_t to, Convert convert, QList<std::shared_ptr<T>>& out)
+{
+    std::unique_ptr<simdjson::dom::parser> parser = slicePool().take();
+    TextArena arena;
+    TextArena::Scope inArena(arena);
+    RecordMap map;
+    Interner interner;
+    std::string scratch[4];
+    std::string buffer;
+    bool ok = true;
+    for (std::size_t s = from; s < to && ok; ++s) {
+        const auto [begin, end] = slices[s];
+        buffer.clear();
+        buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
+        buffer += '[';
+        buffer.append(t.substr(begin, end - begin));
+        buffer += ']';
+        auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
+        if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
+            ok = false;
+            break;
+        }
+        // (value_unsafe() of a temporary result returns a reference into it: keep the array.)
+        const simdjson::dom::array items = root.value_unsafe().get_array().value_unsafe();
+        for (element item : items) {
+            if (item.type() != element_type::OBJECT) {
+                ok = false;
+                break;
+            }
+            map.clear();
+            Built<T> built = convert(item.get_object().value_unsafe(), map, interner, scratch);
+            if (!built) {
+                ok = false;
+                break;
+            }
+            out.push_back(std::move(built.value));
+        }
+    }
+    slicePool().give(std::move(parser));
+    return ok;
+}
+
+template<class T, class Convert>
+std::optional<Decoded<T>> decodeSliced(std::string_view t, Convert convert)
+{
+    const auto slices = slicesOf(t);
+    if (slices.size() < 2)
+        return std::nullopt;
+    Decoded<T> out;
+    const std::size_t half = slices.size() / 2;
+    QList<std::shared_ptr<T>> second;
+    bool secondOk = false;
+    std::thread worker([&] { secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second); });
+    const bool firstOk = readSlices<T>(t, slices, 0, half, convert, out.records);
+    worker.join();
+    if (!firstOk || !secondOk)
+        return std::nullopt;
+    out.records.append(std::move(second));
+    out.status = DecodeStatus::Ok;
+    return out;
+}
+
 // Parses `bytes` as an array of objects and converts each; large arrays in two halves on two threads.
 template<class T, class Convert>
 Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
 {
+    if (bytes.size() >= kSliceFrom) {
+        if (std::optional<Decoded<T>> sliced = decodeSliced<T>(std::string_view(bytes.data(), bytes.size()), convert))
+            return std::move(*sliced);
+    }
     Decoded<T> out;
-    // One parser per worker thread, kept: its buffers are sized by the largest answer it has read,
-    // and allocating (and faulting in) tens of megabytes again for every load costs more than the parse.
-    thread_local simdjson::dom::parser parser;
+    // A small list's parser is kept by its worker thread (see above); a large list read whole
+    // (only to name its fault) gets a parser of its own, not kept.
+    thread_local simdjson::dom::parser kept;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = bytes.size() < kSliceFrom ? kept : own.emplace();
     auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
     if (root.error()) {
         out.error = QStringLiteral("not valid JSON: %1").arg(QString::fromLatin1(simdjson::error_message(root.error())));
