@@ -44,7 +44,10 @@ ApplicationWindow {
     }
     AppController {
         // The start-up selection is done: the home screen replaces every screen.
-        onHomeRequested: stack.replace(null, home)
+        onHomeRequested: {
+            console.info(screensLog, "home requested")
+            stack.replace(null, home)
+        }
     }
 
     // Over the dialogs too: a dialog's own messages (a wrong PIN) must not hide under its dimming.
