@@ -25,6 +25,7 @@
 #include <simdjson.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace qiro;
 using namespace qiro::bench;
@@ -125,14 +126,19 @@ int main(int argc, char* argv[])
     // load (the parsers' buffers, kept per worker thread, are counted in).
     const long baseKb = statusKb("VmRSS:");
     std::optional<Loaded> held;
-    std::vector<double> gaps;
+    std::vector<double> gaps, faults;
     const double load = medianMs(
         runs,
         [&] {
             lastBeat = beat.nsecsElapsed();
             longestGap = 0;
             measuring = true;
+            rusage before {};
+            getrusage(RUSAGE_SELF, &before);
             held = QCoro::waitFor(loadAll(repo));
+            rusage after {};
+            getrusage(RUSAGE_SELF, &after);
+            faults.push_back(static_cast<double>(after.ru_minflt - before.ru_minflt));
             measuring = false;
             gaps.push_back(longestGap / 1e6);
         },
@@ -165,6 +171,7 @@ int main(int argc, char* argv[])
     report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
     report("load from the cache into records (six lists, marks merged)", load);
     std::printf("%-62s %10.2f x (target <= 4)\n", "load / simdjson", load / simdjsonOnly);
+    std::printf("%-62s %10.0f\n", "page faults during a load (median of runs)", median(faults));
     report("longest UI-thread block during a load (median of runs)", median(gaps));
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
     std::printf("%-62s %10.1f MB\n", "peak memory of the process during the loads (VmHWM)", peakKb / 1024.0);

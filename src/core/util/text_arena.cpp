@@ -40,16 +40,14 @@ QString TextArena::make(std::string_view utf8)
         newBlock();
     char16_t* const begin = m_free;
     qsizetype length = 0;
-    bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)]);
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-        begin[i] = c;
-    }
-    if (ascii) {
+    // Most catalogue texts are ASCII: checked, then widened, in loops the compiler vectorises.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        high |= bytes[i];
+    if (high < 0x80) {
+        for (qsizetype i = 0; i < n; ++i)
+            begin[i] = bytes[i];
         length = n;
     } else {
         // Qt decides what malformed UTF-8 becomes, exactly as for any other text.
