@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace qiro::tool {
@@ -117,6 +118,8 @@ bool isUrl(const std::string& a)
 QCoro::Task<int> m3u(QString source, bool json)
 {
     QByteArray bytes;
+    QFile file;
+    std::string_view content;
     if (isUrl(source.toStdString())) {
         HttpClient http;
         auto request = http.get(source, RequestLimits::large());
@@ -127,23 +130,35 @@ QCoro::Task<int> m3u(QString source, bool json)
             co_return 1;
         }
         bytes = r.body;
+        content = std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     } else {
-        QFile f(source);
-        if (!f.open(QIODevice::ReadOnly)) {
+        file.setFileName(source);
+        if (!file.open(QIODevice::ReadOnly)) {
             std::cerr << "qiro-tool: cannot read " << s(source) << "\n";
             co_return 1;
         }
-        bytes = f.readAll();
+        // Mapped rather than read: a large playlist is then not copied into fresh memory.
+        const qint64 size = file.size();
+        if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+            content = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        } else {
+            bytes = file.readAll();
+            content = std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
     }
     std::string storage;
-    const std::string_view text = decodePlaylistText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), storage);
+    const std::string_view text = decodePlaylistText(content, storage);
     const M3uParseResult r = parseM3u(text, M3uMarks {}, SpecialTitles {});
     for (const QString& d : r.diagnostics)
         std::cerr << s(d) << "\n";
     if (!json)
         std::cout << "entries: " << r.entries << "\n";
     print(r.lists, json);
-    co_return 0;
+    // Done: the process ends here, without handing tens of thousands of records back to the
+    // allocator one by one (which takes longer than making them did).
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(0);
 }
 
 QCoro::Task<int> xtream(QString url, bool json)

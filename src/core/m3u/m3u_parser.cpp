@@ -271,7 +271,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
 {
     M3uParseResult result;
     CatalogueLists& out = result.lists;
-    // The records' texts share large blocks instead of one heap block each.
+    // The texts made while the lists are put together (categories, series) share blocks too.
     TextArena arena;
     TextArena::Scope inArena(arena);
 
@@ -307,6 +307,9 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     // Read the entries, a large playlist in two halves on two threads.
     std::vector<ParsedEntry> parsed(entries.size());
     auto readRange = [&](std::size_t from, std::size_t to) {
+        // The records' texts share large blocks instead of one heap block each.
+        TextArena arena;
+        TextArena::Scope inArena(arena);
         for (std::size_t i = from; i < to; ++i)
             readEntry(entries[i], i, marks, parsed[i]);
     };
