@@ -4,7 +4,8 @@
 # animation runs and the catalogue arrives over 127.0.0.1 (no cache: a fresh data folder each run),
 # read from Qt's render loop timing log, from the splash screen's first frames to the moment the
 # home screen is asked for (its building and first drawing come after, and are reported apart).
-# Prints each run's worst gaps, then their medians and worst.
+# Prints each run's worst gaps and the process's memory before and after, then the gaps' medians
+# and worst.
 # Usage: bench/splash_frames.sh [RUNS] (after scripts/build).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,7 +40,15 @@ for run in $(seq 0 "$runs"); do
     QT_LOGGING_RULES="qiro.screens.info=true;qt.scenegraph.time.renderloop=true" \
     "$here/build/bin/qiro-player" --config "$work/player.ini" > "$log" 2>&1 &
   player=$!
+  # The process's memory before the catalogue (the splash screen shown) and holding it (the home
+  # screen shown, two seconds later).
+  kb() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$player/status" 2>/dev/null || echo 0; }
+  for _ in $(seq 1 1200); do grep -q "screen shown: splashScreen" "$log" 2>/dev/null && break; sleep 0.05; done
+  before=$(kb VmRSS)
   for _ in $(seq 1 1200); do grep -q "screen shown: homeScreen" "$log" 2>/dev/null && break; sleep 0.1; done
+  sleep 2
+  held=$(kb VmRSS)
+  peak=$(kb VmHWM)
   kill $player 2>/dev/null || true
   wait $player 2>/dev/null || true
   # The first start (run 0) only warms the devserver, which makes each list once.
@@ -55,6 +64,7 @@ for run in $(seq 0 "$runs"); do
   gap=${gaps% *}
   home=${gaps#* }
   echo "run $run: longest gap between GUI-thread frames while loading: $gap ms; while the home screen is built and first drawn: $home ms"
+  echo "  memory: $((before / 1024)) MB at the splash screen, $((held / 1024)) MB holding the catalogue on the home screen, peak $((peak / 1024)) MB"
   homes+=("$home")
   worst+=("$gap")
 done
