@@ -40,8 +40,20 @@ FrameStore::~FrameStore()
     close();
 }
 
+bool FrameStore::isValidName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::shared_ptr<FrameStore> FrameStore::open(const fs::path& folder, std::string_view name, OpenError* error)
 {
+    // A store's name becomes a file name in `folder`, and names can come from outside (a playlist
+    // id): one that could name a file elsewhere is refused.
+    if (!isValidName(name)) {
+        if (error)
+            *error = {OpenError::Kind::Io, "not a valid store name: \"" + std::string(name) + "\""};
+        return nullptr;
+    }
     const StorePaths paths = StorePaths::of(folder, name);
     std::shared_ptr<Slot> slot;
     {

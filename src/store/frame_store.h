@@ -43,6 +43,8 @@ public:
         std::size_t compactions = 0;
     };
 
+    // A name is a plain file name: not empty, not "." or "..", without a path separator or a zero.
+    static bool isValidName(std::string_view name);
     // Opens (or returns the already open) store `name` in `folder`. Blocking: reads the whole file.
     // Two threads opening the same store at once share one opening.
     static std::shared_ptr<FrameStore> open(const std::filesystem::path& folder, std::string_view name,

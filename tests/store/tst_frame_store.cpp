@@ -317,6 +317,23 @@ private slots:
         QCOMPARE(held->getText("theme"), std::string("bg_main.jpg"));
         held->close();
     }
+
+    // A store name that could name a file outside the folder (they can come from a playlist id) is
+    // refused by the store and by the tool, and nothing is written anywhere.
+    void namesThatLeaveTheFolderAreRefused()
+    {
+        const QString dir = QString::fromStdString(folder().string());
+        for (const char* name : {"../x", "a/b", "..", ".", "", "a\\b"}) {
+            OpenError error;
+            QVERIFY2(!FrameStore::open(folder(), name, &error), name);
+            QVERIFY2(QString::fromStdString(error.message).contains("not a valid store name"), name);
+            const auto r = runTool({"store", "put", dir, QString::fromLatin1(name), "k", "v"});
+            QCOMPARE(r.code, 2);
+            QVERIFY2(r.err.contains("is not a store name"), qPrintable(r.err));
+        }
+        QVERIFY(QDir(m_dir.path()).entryList({"x.*"}, QDir::Files).isEmpty());
+        QVERIFY(FrameStore::open(folder(), "playlist-1.2", nullptr)); // dots inside a name are fine
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFrameStore)

@@ -91,6 +91,10 @@ int runStore(const std::vector<std::string>& args)
     const std::string& folder = args[1];
     const std::string& name = args[2];
     store::setLogSink([](const std::string& note) { std::cerr << "qiro-tool: " << note << "\n"; });
+    if (!store::FrameStore::isValidName(name)) {
+        std::cerr << "qiro-tool: \"" << name << "\" is not a store name (a plain file name without a folder)\n";
+        return 2;
+    }
 
     if (verb == "verify")
         return verify(folder, name);
