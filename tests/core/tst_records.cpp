@@ -1,4 +1,5 @@
 #include "core/models/catalogue.h"
+#include "core/net/json.h"
 #include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
 #include "core/util/text_arena.h"
@@ -217,6 +218,42 @@ private slots:
             QCOMPARE(d.records[i]->title, title.arg(i));
             QCOMPARE(d.records[i]->categoryId, QString("3"));
         }
+    }
+
+    // A number that no integer or double can hold costs only its own field, which keeps the
+    // number's text: the rest of the list (small or read in slices) and of an answer stays.
+    void unreadableNumbersKeepTheirText_data()
+    {
+        QTest::addColumn<int>("padding"); // plain channels before the odd ones
+        QTest::newRow("small list") << 0;
+        QTest::newRow("large list") << 12000;
+    }
+    void unreadableNumbersKeepTheirText()
+    {
+        QFETCH(int, padding);
+        QByteArray json = "[";
+        for (int i = 0; i < padding; ++i)
+            json += "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Plain " + QByteArray(300, 'p') + "\"},";
+        json += "{\"stream_id\":123456789012345678901234567890,\"name\":\"Big id\"},"
+                "{\"stream_id\":-99999999999999999999,\"name\":\"1e400 in a title\",\"tv_archive\":1e400},"
+                "{\"stream_id\":7,\"name\":\"Tiny\",\"num\":1e-400}]";
+        const Decoded<ChannelModel> d = decodeChannels(sharedBytes(json), MarkSets {});
+        QCOMPARE(d.status, DecodeStatus::Ok);
+        QCOMPARE(d.records.size(), padding + 3);
+        QCOMPARE(d.records[padding]->id, QString("123456789012345678901234567890"));
+        QCOMPARE(d.records[padding + 1]->id, QString("-99999999999999999999"));
+        QCOMPARE(d.records[padding + 1]->title, QString("1e400 in a title"));
+        QVERIFY(!d.records[padding + 1]->tvArchive);
+        QCOMPARE(d.records[padding + 2]->id, QString("7"));
+
+        const QByteArray movies = R"([{"stream_id":1,"name":"A","category_id":"1","rating":1e400}])";
+        const Decoded<ContentModel> m = decodeContents(sharedBytes(movies), ContentsType::movie, MarkSets {});
+        QCOMPARE(m.status, DecodeStatus::Ok);
+        QCOMPARE(m.records.first()->rating, QString("1e400"));
+        const auto doc = JsonDoc::parse(QByteArray(R"({"info":{"duration_secs":1e999,"name":"x"}})"));
+        QVERIFY(doc);
+        QVERIFY(doc->member("info"));
+        QVERIFY(!json::quoteUnreadableNumbers(R"({"a":"1e400","b":[1,2.5,-3e10]})"));
     }
 
     // Texts made in an arena read exactly as Qt's own (malformed UTF-8 included), end with a zero

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace qiro::json {
 
@@ -95,6 +96,94 @@ QString textForm(const Json* value)
     case Json::value_t::number_float: return QString::fromStdString(formatDouble(value->get<double>()));
     default: return dump(*value);
     }
+}
+
+namespace {
+
+bool isNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+// Whether a number token reads as a 64-bit integer or a finite double.
+bool readable(std::string_view token)
+{
+    const char* end = token.data() + token.size();
+    if (token.find_first_of(".eE") == std::string_view::npos) {
+        if (token.front() == '-') {
+            std::int64_t v = 0;
+            const auto r = std::from_chars(token.data(), end, v);
+            return r.ec == std::errc() && r.ptr == end;
+        }
+        std::uint64_t v = 0;
+        const auto r = std::from_chars(token.data(), end, v);
+        return r.ec == std::errc() && r.ptr == end;
+    }
+    double v = 0;
+    const auto r = std::from_chars(token.data(), end, v);
+    if (r.ec == std::errc())
+        return r.ptr == end;
+    if (r.ec != std::errc::result_out_of_range)
+        return false;
+    // Out of range: too large to hold, or so small that a JSON parser reads it as zero, which is
+    // readable. Told apart by the size of the mantissa and the exponent.
+    const std::size_t e = token.find_first_of("eE");
+    if (e == std::string_view::npos)
+        return false; // hundreds of digits
+    double mantissa = 0;
+    const auto m = std::from_chars(token.data(), token.data() + e, mantissa);
+    if (m.ec != std::errc() || mantissa == 0)
+        return m.ec == std::errc();
+    std::string_view exponentText = token.substr(e + 1);
+    if (!exponentText.empty() && exponentText.front() == '+')
+        exponentText.remove_prefix(1);
+    long exponent = 0;
+    const auto x = std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    if (x.ec == std::errc::result_out_of_range)
+        return !exponentText.empty() && exponentText.front() == '-';
+    return x.ec == std::errc() && std::log10(std::abs(mantissa)) + static_cast<double>(exponent) < 308.0;
+}
+
+} // namespace
+
+std::optional<std::string> quoteUnreadableNumbers(std::string_view t)
+{
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n) {
+        const char c = t[i];
+        if (c == '"') {
+            for (++i; i < n && t[i] != '"'; ++i)
+                if (t[i] == '\\')
+                    ++i;
+            ++i;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t j = i + 1;
+            while (j < n && isNumberChar(t[j]))
+                ++j;
+            const std::string_view token = t.substr(i, j - i);
+            if (!readable(token)) {
+                if (out.empty())
+                    out.reserve(n + 64);
+                out.append(t.substr(copied, i - copied));
+                out += '"';
+                out.append(token);
+                out += '"';
+                copied = j;
+            }
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    if (copied == 0)
+        return std::nullopt;
+    out.append(t.substr(copied));
+    return out;
 }
 
 } // namespace qiro::json

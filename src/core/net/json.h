@@ -37,4 +37,9 @@ std::string formatDouble(double value);
 // booleans "true"/"false", null or absent "null". Arrays and objects as their JSON text.
 QString textForm(const Json* value);
 
+// A copy of a JSON text with every number that no 64-bit integer or double can hold (1e400, a
+// 30-digit id) written as a text instead ("1e400"), so that one such field does not make the whole
+// answer unreadable; nullopt when there is none. Texts inside strings are left alone.
+std::optional<std::string> quoteUnreadableNumbers(std::string_view text);
+
 } // namespace qiro::json

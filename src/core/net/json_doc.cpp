@@ -1,5 +1,7 @@
 #include "json_doc.h"
 
+#include "core/net/json.h"
+
 namespace qiro {
 
 store::SharedBytes sharedBytes(QByteArray bytes)
@@ -23,6 +25,14 @@ std::optional<JsonDoc> JsonDoc::parse(const store::SharedBytes& bytes)
     d.m_doc = std::make_shared<simdjson::dom::document>();
     simdjson::dom::parser parser;
     auto root = parser.parse_into_document(*d.m_doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+    // One number that nothing can hold (1e400, a 30-digit id) would cost the whole answer: such
+    // numbers are read by their text instead.
+    if (root.error() == simdjson::NUMBER_ERROR) {
+        if (std::optional<std::string> text = json::quoteUnreadableNumbers(std::string_view(bytes.data(), bytes.size()))) {
+            const simdjson::padded_string requoted(*text);
+            root = parser.parse_into_document(*d.m_doc, reinterpret_cast<const std::uint8_t*>(requoted.data()), requoted.size(), false);
+        }
+    }
     if (root.error())
         return std::nullopt;
     d.m_root = root.value_unsafe();

@@ -1,5 +1,6 @@
 #include "catalogue_decode.h"
 
+#include "core/net/json.h"
 #include "core/util/text_arena.h"
 
 #include <simdjson.h>
@@ -222,11 +223,20 @@ Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
     }
     Decoded<T> out;
     // A small list's parser is kept by its worker thread (see above); a large list read whole
-    // (only to name its fault) gets a parser of its own, not kept.
+    // (a slice failed: to name the fault, or to read it as below) gets a parser of its own.
     thread_local simdjson::dom::parser kept;
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser& parser = bytes.size() < kSliceFrom ? kept : own.emplace();
     auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+    // One number that nothing can hold (1e400, a 30-digit id) would cost the whole list: such
+    // numbers are read by their text instead.
+    std::optional<simdjson::padded_string> requoted;
+    if (root.error() == simdjson::NUMBER_ERROR) {
+        if (std::optional<std::string> text = json::quoteUnreadableNumbers(std::string_view(bytes.data(), bytes.size()))) {
+            requoted.emplace(*text);
+            root = parser.parse(*requoted);
+        }
+    }
     if (root.error()) {
         out.error = QStringLiteral("not valid JSON: %1").arg(QString::fromLatin1(simdjson::error_message(root.error())));
         return out;
