@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -316,6 +319,38 @@ private slots:
         }
         QCOMPARE(held->getText("theme"), std::string("bg_main.jpg"));
         held->close();
+    }
+
+    // A value the disk cannot take (a file size limit stands in for a full disk): the write fails,
+    // and the store opens afterwards with its earlier state and takes writes again.
+    void aWriteTheDiskCannotTakeLeavesTheEarlierState()
+    {
+        const QString dir = QString::fromStdString(folder().string());
+        QCOMPARE(runTool({"store", "put", dir, "full", "kept", "earlier"}).code, 0);
+        const auto size = static_cast<rlim_t>(QFileInfo(QString::fromStdString(paths("full").data.string())).size());
+        QProcess p;
+        p.setChildProcessModifier([size] {
+            ::signal(SIGXFSZ, SIG_IGN); // the write then fails instead of ending the process
+            const rlimit limit {size + 4096, size + 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(tool(), {"store", "put", dir, "full", "big", QString(100000, 'x')});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1); // reported as a failure
+        QVERIFY(p.readAllStandardError().contains("could not be written"));
+        {
+            auto s = FrameStore::open(folder(), "full");
+            QVERIFY(s);
+            QCOMPARE(s->getText("kept"), std::string("earlier"));
+            QCOMPARE(s->getText("big"), std::string());
+            s->putText("after", "written");
+            s->close();
+        }
+        auto s = FrameStore::open(folder(), "full");
+        QVERIFY(s);
+        QCOMPARE(s->getText("kept"), std::string("earlier"));
+        QCOMPARE(s->getText("after"), std::string("written"));
+        s->close();
     }
 
     // A store name that could name a file outside the folder (they can come from a playlist id) is
