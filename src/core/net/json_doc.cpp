@@ -19,20 +19,25 @@ store::SharedBytes sharedBytes(QByteArray bytes)
     return b;
 }
 
+std::optional<simdjson::padded_string> withNumbersAsText(std::string_view text, simdjson::error_code failure)
+{
+    if (failure != simdjson::NUMBER_ERROR)
+        return std::nullopt;
+    std::optional<std::string> quoted = json::quoteUnreadableNumbers(text);
+    if (!quoted)
+        return std::nullopt;
+    return simdjson::padded_string(*quoted);
+}
+
 std::optional<JsonDoc> JsonDoc::parse(const store::SharedBytes& bytes)
 {
     JsonDoc d;
     d.m_doc = std::make_shared<simdjson::dom::document>();
     simdjson::dom::parser parser;
     auto root = parser.parse_into_document(*d.m_doc, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
-    // One number that nothing can hold (1e400, a 30-digit id) would cost the whole answer: such
-    // numbers are read by their text instead.
-    if (root.error() == simdjson::NUMBER_ERROR) {
-        if (std::optional<std::string> text = json::quoteUnreadableNumbers(std::string_view(bytes.data(), bytes.size()))) {
-            const simdjson::padded_string requoted(*text);
-            root = parser.parse_into_document(*d.m_doc, reinterpret_cast<const std::uint8_t*>(requoted.data()), requoted.size(), false);
-        }
-    }
+    const auto requoted = withNumbersAsText(std::string_view(bytes.data(), bytes.size()), root.error());
+    if (requoted)
+        root = parser.parse_into_document(*d.m_doc, reinterpret_cast<const std::uint8_t*>(requoted->data()), requoted->size(), false);
     if (root.error())
         return std::nullopt;
     d.m_root = root.value_unsafe();

@@ -18,6 +18,11 @@ namespace qiro {
 // Bytes of a network answer with the padding a SIMD parser reads past the end.
 store::SharedBytes sharedBytes(QByteArray bytes);
 
+// After a parse of `text` failed with `failure`: when a number that nothing can hold (1e400, a
+// 30-digit id) was the cause, a padded copy with such numbers written as texts, to parse instead
+// (one such field would otherwise cost the whole answer); otherwise nullopt.
+std::optional<simdjson::padded_string> withNumbersAsText(std::string_view text, simdjson::error_code failure);
+
 class JsonDoc {
 public:
     // nullopt when the bytes are not valid JSON.

@@ -1,6 +1,6 @@
 #include "catalogue_decode.h"
 
-#include "core/net/json.h"
+#include "core/net/json_doc.h"
 #include "core/util/text_arena.h"
 
 #include <simdjson.h>
@@ -228,15 +228,10 @@ Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser& parser = bytes.size() < kSliceFrom ? kept : own.emplace();
     auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
-    // One number that nothing can hold (1e400, a 30-digit id) would cost the whole list: such
-    // numbers are read by their text instead.
-    std::optional<simdjson::padded_string> requoted;
-    if (root.error() == simdjson::NUMBER_ERROR) {
-        if (std::optional<std::string> text = json::quoteUnreadableNumbers(std::string_view(bytes.data(), bytes.size()))) {
-            requoted.emplace(*text);
-            root = parser.parse(*requoted);
-        }
-    }
+    // One number that nothing can hold would cost the whole list: it is read by its text.
+    const auto requoted = withNumbersAsText(std::string_view(bytes.data(), bytes.size()), root.error());
+    if (requoted)
+        root = parser.parse(*requoted);
     if (root.error()) {
         out.error = QStringLiteral("not valid JSON: %1").arg(QString::fromLatin1(simdjson::error_message(root.error())));
         return out;

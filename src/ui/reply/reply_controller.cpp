@@ -15,6 +15,17 @@
 
 namespace qiro {
 
+namespace {
+
+// A programme's start and stop, "hh:mm AP - hh:mm AP" in the chosen time format.
+QString timesOf(const UtilRepository* util, const ProgramModel& p)
+{
+    auto at = [util](const QString& stamp) { return util ? util->getProgramTime(stamp).value_or(QString()) : QString(); };
+    return at(p.startTimestamp) + QStringLiteral(" - ") + at(p.stopTimestamp);
+}
+
+} // namespace
+
 // ---- categories -----------------------------------------------------------------------------
 
 ReplyCategoriesController::ReplyCategoriesController(QObject* parent) : ScreenController(parent) { }
@@ -144,8 +155,7 @@ QCoro::Task<> ReplyGuide::load()
     m_current = guide.currentProgram;
     if (m_current) {
         m_currentTitle = UtilRepository::decodeBase64(m_current->title).value_or(m_current->title);
-        m_currentTimes = util->getProgramTime(m_current->startTimestamp).value_or(QString()) + QStringLiteral(" - ")
-            + util->getProgramTime(m_current->stopTimestamp).value_or(QString());
+        m_currentTimes = timesOf(util.get(), *m_current);
         m_progress = progressAt(*m_current, clock::now().toMSecsSinceEpoch());
     }
     emit loadedChanged();
@@ -212,14 +222,13 @@ void ReplyProgramsController::showDay()
 {
     m_shown.clear();
     const UtilRepository* util = stores() ? stores()->services().util.get() : nullptr;
-    auto time = [util](const QString& stamp) { return util ? util->getProgramTime(stamp).value_or(QString()) : QString(); };
     const QString day = m_days.value(m_selectedDay);
     for (qsizetype i = 0; i < m_programs.size(); ++i) {
         if (m_labels[i] != day)
             continue;
         const ProgramModel& p = *m_programs[i];
         m_shown << QVariantMap {{QStringLiteral("title"), UtilRepository::decodeBase64(p.title).value_or(p.title)},
-                                {QStringLiteral("times"), time(p.startTimestamp) + QStringLiteral(" - ") + time(p.stopTimestamp)},
+                                {QStringLiteral("times"), timesOf(util, p)},
                                 {QStringLiteral("archive"), p.hasArchive}};
     }
     emit changed();
