@@ -94,7 +94,6 @@ AbstractButton {
                 width: parent.width
                 visible: guide.loaded && guide.hasCurrent
                 topPadding: 5
-                bottomPadding: 0
                 Item {
                     width: parent.width
                     height: programTitle.height

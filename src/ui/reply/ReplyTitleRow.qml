@@ -6,7 +6,6 @@ import Qiro.Controls
 Item {
     id: root
     property alias text: label.text
-    property alias backButton: back
     signal back()
     height: 50
 
