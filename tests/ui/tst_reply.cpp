@@ -272,7 +272,12 @@ private slots:
         QVERIFY(controller);
         QVERIFY(!controller->days().isEmpty());
         QCOMPARE(qml.item("dayTabs")->property("count").toInt(), controller->days().size());
+        // The guide spans the 24 hours around now, so one of its two days holds at least twelve
+        // programmes; the first holds only one when the guide begins in the last hour of a day.
         auto* programs = qml.item("programList");
+        QTRY_VERIFY(programs->property("count").toInt() > 0);
+        if (programs->property("count").toInt() < 2)
+            controller->selectDay(1);
         QTRY_VERIFY(programs->property("count").toInt() > 1);
         QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, programs->mapToScene(QPointF(300, 80 + 35)).toPoint());
         QTRY_COMPARE(controller->selectedProgram(), 1);
