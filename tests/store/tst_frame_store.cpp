@@ -1,13 +1,17 @@
+#include "store/crash_ops.h"
 #include "store/frame_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -368,6 +372,97 @@ private slots:
         }
         QVERIFY(QDir(m_dir.path()).entryList({"x.*"}, QDir::Files).isEmpty());
         QVERIFY(FrameStore::open(folder(), "playlist-1.2", nullptr)); // dots inside a name are fine
+    }
+    // A writer process (puts of up to 1 MB, overwrites, clears, compactions; a few writes in
+    // flight) is killed at 300 random moments. After each kill the store opens with exactly the
+    // state after some prefix of the writes that includes every confirmed one: no value lost,
+    // torn, invented or mixed up; a compaction copy left behind is gone once the store is open.
+    void survivesKillsAtAnyMoment()
+    {
+        namespace crash = qiro::test::crash;
+        struct Origin {
+            std::uint32_t seed, index, length;
+        };
+        using State = std::map<std::string, Origin>;
+        auto apply = [](State& st, std::uint32_t seed, std::uint32_t i) {
+            const crash::Op op = crash::opAt(seed, i);
+            if (op.kind == crash::Op::Kind::Clear)
+                st.clear();
+            else
+                st[op.key] = Origin {seed, i, op.length};
+        };
+        auto matches = [](const std::map<std::string, std::string>& found, const State& st) {
+            if (found.size() != st.size())
+                return false;
+            for (const auto& [key, o] : st) {
+                auto it = found.find(key);
+                if (it == found.end() || it->second != crash::valueAt(o.seed, o.index, o.length))
+                    return false;
+            }
+            return true;
+        };
+
+        const QString writer = QStringLiteral(QIRO_BIN_DIR "/store_crash_writer");
+        const QString dir = QString::fromStdString(folder().string());
+        std::filesystem::create_directories(folder());
+        QRandomGenerator random(20261216);
+        State state;
+        int confirmedTotal = 0, copiesLeft = 0, unconfirmedInFile = 0;
+        for (std::uint32_t run = 1; run <= 300; ++run) {
+            QProcess p;
+            p.start(writer, {dir, QString::number(run)});
+            QVERIFY(p.waitForStarted());
+            QThread::usleep(random.bounded(1000, 60000));
+            p.kill();
+            QVERIFY(p.waitForFinished());
+            QVERIFY2(p.exitStatus() == QProcess::CrashExit, p.readAllStandardError().constData());
+
+            // Confirmations arrive in call order, one line each.
+            const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+            std::uint32_t confirmed = 0;
+            for (const QByteArray& line : lines.mid(0, lines.size() - 1))
+                QCOMPARE(line.toUInt(), confirmed++);
+            confirmedTotal += int(confirmed);
+
+            copiesLeft += std::filesystem::exists(paths("crash").compact) ? 1 : 0;
+            std::map<std::string, std::string> found;
+            {
+                OpenError error;
+                auto s = FrameStore::open(folder(), "crash", &error);
+                QVERIFY2(s, error.message.c_str());
+                QVERIFY(!std::filesystem::exists(paths("crash").compact));
+                s->forEach([&](std::string_view key, const Value& v) {
+                    QVERIFY(v.isText());
+                    found.emplace(std::string(keyText(key)), std::string(v.view()));
+                });
+                s->close();
+            }
+
+            // At most four writes were in flight beyond the confirmed ones.
+            State candidate = state;
+            for (std::uint32_t i = 0; i < confirmed; ++i)
+                apply(candidate, run, i);
+            bool matched = false;
+            for (std::uint32_t extra = 0; extra <= 4 && !matched; ++extra) {
+                if (extra > 0)
+                    apply(candidate, run, confirmed + extra - 1);
+                if (matches(found, candidate)) {
+                    matched = true;
+                    unconfirmedInFile += extra > 0 ? 1 : 0;
+                }
+            }
+            if (!matched) {
+                for (const auto& [k, v] : found)
+                    qWarning("found %s: %zu bytes from %s", k.c_str(), v.size(), v.substr(0, v.find(':', v.find(':') + 1)).c_str());
+                for (const auto& [k, o] : candidate)
+                    qWarning("expected %s: %u:%u %u", k.c_str(), o.seed, o.index, o.length);
+            }
+            QVERIFY2(matched, qPrintable(QString("run %1: the store holds no prefix of the writes (%2 confirmed)").arg(run).arg(confirmed)));
+            state = candidate;
+        }
+        qInfo("%d writes confirmed in 300 runs; %d kills left a compaction copy; %d left written but unconfirmed writes",
+              confirmedTotal, copiesLeft, unconfirmedInFile);
+        QVERIFY(confirmedTotal > 3000); // the kills did land among writes, not only before the first
     }
 };
 
