@@ -5,11 +5,17 @@
 #include "support/test_env.h"
 
 #include "core/net/http_client.h"
+#include "core/net/image_network.h"
 #include "core/repositories/content_repository.h"
+#include "core/repositories/xtream_account.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -56,15 +62,97 @@ qint64 peakMemory()
 
 } // namespace
 
+// Every call that goes out, for the fault matrix below.
+enum class Call { Service, Login, Categories, Movies, Series, Channels, Details, Guide, Playlist, Picture };
+
+// What a call ended with: its normal value (true) or its documented empty value (false).
+bool callSucceeds(Call call, test::TestEnv& env, const QString& base)
+{
+    env.session->xtreamApiUrl = base + "/player_api.php?username=demo&password=demo";
+    switch (call) {
+    case Call::Service: {
+        const json::Json request {{"app_device_id", env.session->deviceId.toStdString()}, {"app_type", "linux"}, {"version", "1.0.0"}};
+        const auto answer = QCoro::waitFor(env.playlists->post(base + "/svc/api/playlist_info", request));
+        return answer && answer->is_object();
+    }
+    case Call::Login: return QCoro::waitFor(env.playlists->login(nullptr));
+    case Call::Categories: return !QCoro::waitFor(env.content->getCategories(ContentsType::movie)).isEmpty();
+    case Call::Movies: return !QCoro::waitFor(env.content->getContents(ContentsType::movie)).isEmpty();
+    case Call::Series: return !QCoro::waitFor(env.content->getContents(ContentsType::series)).isEmpty();
+    case Call::Channels: return !QCoro::waitFor(env.content->getChannels()).isEmpty();
+    case Call::Details: return !QCoro::waitFor(env.content->getDetails(ContentsType::movie, "2001")).isEmptyObject();
+    case Call::Guide: {
+        const GuideResult guide = QCoro::waitFor(env.content->getPrograms("1"));
+        return guide.programs && !guide.programs->isEmpty();
+    }
+    case Call::Playlist: return QCoro::waitFor(env.content->parseM3U(base + "/m3u/playlist.m3u")).has_value();
+    case Call::Picture: {
+        ImageNetworkAccess nam(nullptr, 1000ms);
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(base + "/img/poster.png")));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const bool ok = reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+        reply->deleteLater();
+        return ok;
+    }
+    }
+    return false;
+}
+
+// The path a call asks for on the devserver (an Xtream fault on the path covers every action).
+QString pathOf(Call call)
+{
+    switch (call) {
+    case Call::Service: return "/svc/api/playlist_info";
+    case Call::Playlist: return "/m3u/playlist.m3u";
+    case Call::Picture: return "/img/poster.png";
+    default: return "/player_api.php";
+    }
+}
+
 class TestHttp : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::DevServer> m_server;
+    std::unique_ptr<test::DevServer> m_small; // the default small catalogue, for the fault matrix
+    QTemporaryDir m_tlsDir;
+    QProcess m_tls; // a TLS endpoint whose certificate nobody vouches for
+    QString m_tlsBase;
 
     HttpResponse call(HttpClient& http, const QString& verb, const QString& url, RequestLimits limits = RequestLimits::small())
     {
         return verb == "POST" ? QCoro::waitFor(http.postJson(url, "{\"data\":\"x\"}", limits))
                               : QCoro::waitFor(http.get(url, limits));
+    }
+
+    // openssl's test server with a certificate made now, signed by itself.
+    void startTlsEndpoint()
+    {
+        const QString key = m_tlsDir.filePath("key.pem"), cert = m_tlsDir.filePath("cert.pem");
+        QProcess req;
+        req.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                              "-keyout", key, "-out", cert});
+        if (!req.waitForFinished(30000) || req.exitCode() != 0)
+            return;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return;
+        const quint16 port = probe.serverPort();
+        probe.close();
+        m_tls.start("openssl", {"s_server", "-quiet", "-www", "-accept", QString("127.0.0.1:%1").arg(port), "-cert", cert, "-key", key});
+        if (!m_tls.waitForStarted())
+            return;
+        for (int i = 0; i < 100; ++i) { // until it listens
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(100)) {
+                m_tlsBase = QString("https://127.0.0.1:%1").arg(port);
+                return;
+            }
+            QThread::msleep(50);
+        }
     }
 
 private slots:
@@ -74,7 +162,87 @@ private slots:
         QVERIFY(m_server->isRunning());
     }
     void init() { m_server->reset(); }
-    void cleanupTestCase() { m_server.reset(); }
+    void cleanupTestCase()
+    {
+        m_server.reset();
+        m_small.reset();
+        m_tls.kill();
+        m_tls.waitForFinished();
+    }
+
+    // Every call that goes out against every way a server can fail: each ends in its empty value
+    // (the screens then show their empty state or toast), within its time limits (here a 1 s
+    // silence limit), without a crash and without holding more memory than its size cap. A slow
+    // trickle is ended by the total limits (30 s, 10 min), covered above at the client.
+    void everyCallEndsInItsEmptyValue_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("succeeds");
+        const std::pair<Call, const char*> calls[] = {
+            {Call::Service, "service"}, {Call::Login, "Xtream login"}, {Call::Categories, "categories"}, {Call::Movies, "movies"},
+            {Call::Series, "series"}, {Call::Channels, "channels"}, {Call::Details, "details"}, {Call::Guide, "guide"},
+            {Call::Playlist, "M3U playlist"}, {Call::Picture, "picture"}};
+        const bool large[] = {false, false, false, true, true, true, false, false, true, false};
+        const char* faults[] = {"none", "refused", "close", "slow", "stall", "http500", "notfound", "redirect loop",
+                                "garbage", "wrongtype", "truncated", "endless", "untrusted TLS"};
+        int i = 0;
+        for (const auto& [call, name] : calls) {
+            for (const char* fault : faults) {
+                const QString f = fault;
+                if (f == "endless" && large[i])
+                    continue; // a large answer's cap is 512 MB: the client test shows the cap at work
+                // A playlist is text whatever its label says, and its first half is a shorter
+                // playlist; a picture's bytes are judged by the image reader, not by the network.
+                const bool succeeds = f == "none" || (call == Call::Playlist && (f == "wrongtype" || f == "truncated"))
+                    || (call == Call::Picture && (f == "wrongtype" || f == "garbage" || f == "truncated"));
+                QTest::addRow("%s, %s", name, fault) << call << f << succeeds;
+            }
+            ++i;
+        }
+    }
+    void everyCallEndsInItsEmptyValue()
+    {
+        QFETCH(Call, call);
+        QFETCH(QString, fault);
+        QFETCH(bool, succeeds);
+        if (!m_small) {
+            m_small = std::make_unique<test::DevServer>();
+            QVERIFY(m_small->isRunning());
+        }
+        m_small->reset();
+        m_small->answer("/img/poster.png", "", "a picture", "image/png");
+        QString base = m_small->base();
+        if (fault == "refused") {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            base = QString("http://127.0.0.1:%1").arg(probe.serverPort());
+            probe.close();
+        } else if (fault == "untrusted TLS") {
+            if (m_tlsBase.isEmpty())
+                startTlsEndpoint();
+            if (m_tlsBase.isEmpty())
+                QSKIP("openssl is not available for a TLS endpoint");
+            base = m_tlsBase;
+        } else if (fault == "redirect loop") {
+            const QString path = pathOf(call);
+            m_small->answer(path, "", "", "text/plain", 302, m_small->base() + path + (call == Call::Service || call == Call::Playlist || call == Call::Picture ? "" : "?username=demo&password=demo"));
+        } else if (fault != "none") {
+            m_small->fault(pathOf(call), fault, "", fault == "slow" || fault == "stall" ? 3000 : 0);
+        }
+
+        test::TestEnv env;
+        QVERIFY(QCoro::waitFor(env.storage->initDataStroage("1")));
+        env.content->http()->setTimeouts(1000ms, 1000ms);
+        env.playlists->http()->setTimeouts(1000ms, 1000ms);
+        const qint64 memoryBefore = restartPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(callSucceeds(call, env, base), succeeds);
+        QVERIFY2(clock.elapsed() < hangingMs, qPrintable(QString("ended after %1 ms").arg(clock.elapsed())));
+        const qint64 grown = peakMemory() - memoryBefore;
+        QVERIFY2(grown < net_limits::smallMaxBytes + memoryMargin, qPrintable(QString("the peak memory grew by %1 MB").arg(grown >> 20)));
+    }
 
     void eachRequestGoesOutOnce_data()
     {

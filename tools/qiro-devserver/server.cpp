@@ -36,18 +36,37 @@ std::optional<std::string> readFile(const std::string& path)
 // The pause before each byte of the answer this worker thread is building (a "trickle" fault);
 // zero sends at full speed. Every body goes through send() below, which reads it.
 thread_local std::chrono::milliseconds t_byteDelay {0};
+// Every answer of this worker thread is labelled as a web page ("wrongtype" fault).
+thread_local bool t_wrongType = false;
+// How the answer this worker thread is building is cut short ("stall" and "truncated" faults):
+// after half of its bytes the sender pauses for t_stall and then drops the connection, or the
+// answer is sent as only its first half, with that half's length.
+enum class Cut { None, Stall, Truncate };
+thread_local Cut t_cut = Cut::None;
+thread_local std::chrono::milliseconds t_stall {0};
 
 // Bodies are sent with their length through a content provider: httplib compresses plain bodies
 // for clients that accept gzip (the player does), which takes seconds on a catalogue of 30 MB.
-void send(httplib::Response& res, std::string body, const std::string& type)
+void send(httplib::Response& res, std::string body, std::string type)
 {
+    if (t_wrongType)
+        type = "text/html";
     if (body.empty()) {
         res.set_content(body, type); // a provider of no bytes never finishes its answer
         return;
     }
+    if (t_cut == Cut::Truncate)
+        body.resize(std::max<std::size_t>(1, body.size() / 2));
     auto data = std::make_shared<std::string>(std::move(body));
+    const std::size_t stallAt = t_cut == Cut::Stall ? std::max<std::size_t>(1, data->size() / 2) : data->size();
     res.set_content_provider(data->size(), type,
-                             [data, delay = t_byteDelay](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             [data, delay = t_byteDelay, stallAt, stall = t_stall](std::size_t offset, std::size_t length,
+                                                                                    httplib::DataSink& sink) {
+                                 if (offset >= stallAt) {
+                                     std::this_thread::sleep_for(stall);
+                                     return false; // the connection is dropped
+                                 }
+                                 length = std::min(length, stallAt - offset);
                                  if (delay.count() > 0) {
                                      std::this_thread::sleep_for(delay);
                                      length = 1;
@@ -236,8 +255,9 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
         m_requests.push_back(line);
     }
 
-    bool wrongType = false;
+    t_wrongType = false;
     t_byteDelay = std::chrono::milliseconds(0);
+    t_cut = Cut::None;
     if (auto fault = takeFault(req.path, action)) {
         if (fault->mode == "close") {
             closeWithoutAnswer(req);
@@ -249,6 +269,15 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             t_byteDelay = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 1000);
         } else if (fault->mode == "slow") {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 3000));
+        } else if (fault->mode == "stall") {
+            t_cut = Cut::Stall;
+            t_stall = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 60000);
+        } else if (fault->mode == "truncated") {
+            t_cut = Cut::Truncate;
+        } else if (fault->mode == "notfound") {
+            res.status = 404;
+            send(res, "Not Found", "text/plain");
+            return;
         } else if (fault->mode == "http500") {
             res.status = 500;
             send(res, "Internal Server Error", "text/plain");
@@ -269,14 +298,14 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             send(res, "[]", "application/json");
             return;
         } else if (fault->mode == "wrongtype") {
-            wrongType = true;
+            t_wrongType = true;
         }
     }
     if (auto canned = takeCanned(req.path, action)) {
         res.status = canned->status;
         if (!canned->location.empty())
             res.set_header("Location", canned->location);
-        send(res, canned->body, wrongType ? "text/html" : canned->contentType);
+        send(res, canned->body, canned->contentType);
         return;
     }
 
@@ -302,10 +331,6 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     } else {
         res.status = 404;
         send(res, "not found", "text/plain");
-    }
-    if (wrongType) {
-        res.headers.erase("Content-Type");
-        res.set_header("Content-Type", "text/html");
     }
 }
 

@@ -27,8 +27,10 @@ struct Options {
 
 // A switch that changes what one path (and, for the Xtream API, one action) answers.
 struct Fault {
-    std::string mode;  // http500, garbage, wrongtype, slow, down, empty, close, trickle, endless
-    int delayMs = 0;   // slow: the pause before answering; trickle: the pause before each byte
+    // http500, notfound, garbage, wrongtype, slow, down, empty, close, trickle, endless, stall, truncated
+    std::string mode;
+    int delayMs = 0;   // slow: the pause before answering; trickle: the pause before each byte;
+                       // stall: the pause after half of the answer, before the connection drops
     int times = -1;    // how many requests it affects; -1 for all
 };
 

@@ -1,5 +1,7 @@
 #include "image_cache.h"
 
+#include "core/net/image_network.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
@@ -8,7 +10,7 @@ namespace qiro {
 
 QNetworkAccessManager* CachedNetworkFactory::create(QObject* parent)
 {
-    auto* nam = new QNetworkAccessManager(parent);
+    auto* nam = new ImageNetworkAccess(parent);
     auto* cache = new QNetworkDiskCache(nam);
     cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
     cache->setMaximumCacheSize(256 * 1024 * 1024);
