@@ -2,6 +2,7 @@
 // whole, and the time limit and size cap of each kind of answer end a call in its normal failure.
 
 #include "support/devserver.h"
+#include "support/peak_memory.h"
 #include "support/test_env.h"
 
 #include "core/net/http_client.h"
@@ -22,6 +23,8 @@
 
 using namespace qiro;
 using namespace std::chrono_literals;
+using test::peakMemory;
+using test::restartPeakMemory;
 
 namespace {
 
@@ -34,31 +37,6 @@ constexpr qint64 hangingMs = 20000;
 constexpr qint64 memoryMargin = 64LL * 1024 * 1024;
 // How long the client's thread stops at the first bytes of an answer, as a busy UI thread would.
 constexpr unsigned long stallMs = 1000;
-
-qint64 statusKilobytes(const char* field)
-{
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Starts a new peak of the resident memory (Linux: 5 written to clear_refs); returns the memory now.
-qint64 restartPeakMemory()
-{
-    QFile f("/proc/self/clear_refs");
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return statusKilobytes("VmRSS:") * 1024;
-}
-
-qint64 peakMemory()
-{
-    return statusKilobytes("VmHWM:") * 1024;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
 #include "core/util/text_arena.h"
+#include "support/peak_memory.h"
 
 #include <QTest>
 
@@ -254,6 +255,33 @@ private slots:
         QVERIFY(doc);
         QVERIFY(doc->member("info"));
         QVERIFY(!json::quoteUnreadableNumbers(R"({"a":"1e400","b":[1,2.5,-3e10]})"));
+    }
+
+    // A text of 50 MB in one record of a list (a broken or hostile server) is kept as its first
+    // 64 KB: the list loads, its other records are whole, and loading holds little more than the
+    // answer itself instead of several times it.
+    void aHugeTextIsCutWhereItCostsMemory()
+    {
+        constexpr qsizetype huge = 50 * 1024 * 1024;
+        QByteArray json = "[{\"stream_id\":1,\"name\":\"Before\",\"category_id\":\"1\"},{\"stream_id\":2,\"name\":\"";
+        json += QByteArray(huge - 1, 'x') + "\u00e9"; // the cut must not split a character either
+        json += "\",\"category_id\":\"1\"},{\"stream_id\":3,\"name\":\"After \u00e9\",\"category_id\":\"1\"}]";
+        const store::SharedBytes bytes = sharedBytes(json);
+        json.clear();
+        json.squeeze();
+        const qint64 before = test::restartPeakMemory();
+        const Decoded<ContentModel> d = decodeContents(bytes, ContentsType::movie, MarkSets {});
+        const qint64 grown = test::peakMemory() - before;
+        qInfo("loading held %lld MB above the answer", grown >> 20);
+        QCOMPARE(d.status, DecodeStatus::Ok);
+        QCOMPARE(d.records.size(), 3);
+        QCOMPARE(d.records[0]->title, QString("Before"));
+        QCOMPARE(d.records[1]->title.size(), 64 * 1024);
+        QVERIFY(d.records[1]->title.startsWith("xxxx"));
+        QCOMPARE(d.records[2]->title, QString("After \u00e9"));
+        QCOMPARE(d.records[2]->id, QString("3"));
+        // The parser's copy of the text is the one unavoidable cost (the answer is already held).
+        QVERIFY2(grown < huge + huge / 2, qPrintable(QString("loading held %1 MB more").arg(grown >> 20)));
     }
 
     // Texts made in an arena read exactly as Qt's own (malformed UTF-8 included), end with a zero

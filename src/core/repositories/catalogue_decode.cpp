@@ -67,6 +67,7 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
 // memory costs page faults at every load.
 constexpr std::size_t kSliceBytes = std::size_t {1} << 20;
 constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
+constexpr std::size_t kLongestSlice = 8 * kSliceBytes;
 
 class ParserPool {
 public:
@@ -163,6 +164,12 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
     bool ok = true;
     for (std::size_t s = from; s < to && ok; ++s) {
         const auto [begin, end] = slices[s];
+        // A slice this long is one huge element (a broken or hostile answer): copying it to read it
+        // apart would cost its size again, so the list is read whole, where it lies.
+        if (end - begin > kLongestSlice) {
+            ok = false;
+            break;
+        }
         buffer.clear();
         buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
         buffer += '[';

@@ -31,6 +31,12 @@ void TextArena::newBlock()
 
 QString TextArena::make(std::string_view utf8)
 {
+    if (static_cast<qsizetype>(utf8.size()) > kMaxTextBytes) {
+        std::size_t cut = kMaxTextBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a character
+        utf8 = utf8.substr(0, cut);
+    }
     const auto n = static_cast<qsizetype>(utf8.size());
     // An empty or long text is made as usual (a long one would waste the rest of a block).
     if (n == 0 || n > kLongText)

@@ -21,6 +21,9 @@ public:
     TextArena(const TextArena&) = delete;
     TextArena& operator=(const TextArena&) = delete;
 
+    // The text of `utf8`, cut to its first kMaxTextBytes (at a character's start) when longer: no
+    // title, address or description of a record comes near that, and a server that sends a text of
+    // tens of megabytes would otherwise cost twice that again in UTF-16 for every such text.
     QString make(std::string_view utf8);
 
     // The arena that `toQString` uses on this thread, for the life of the scope.
@@ -39,6 +42,7 @@ public:
     // Characters per block (about 512 KB); longer texts get a heap block of their own.
     static constexpr qsizetype kBlockChars = 256 * 1024;
     static constexpr qsizetype kLongText = 4096;
+    static constexpr qsizetype kMaxTextBytes = 64 * 1024;
 
 private:
     void newBlock();
