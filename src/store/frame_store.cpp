@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -24,6 +25,65 @@ struct Slot {
 std::mutex g_registryMutex;
 std::unordered_map<std::string, std::shared_ptr<Slot>> g_registry;
 
+// A read-only mapping, unmapped with its last user.
+struct Mapping {
+    void* base;
+    std::size_t size;
+    Mapping(void* b, std::size_t n) : base(b), size(n) { }
+    ~Mapping() { ::munmap(base, size); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+};
+
+std::size_t pageSize()
+{
+    static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+std::size_t roundUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
+
+SharedBytes readRange(int fd, std::uint64_t offset, std::uint32_t length)
+{
+    std::string s(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t r = ::pread(fd, s.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return {};
+        done += static_cast<std::size_t>(r);
+    }
+    return SharedBytes::take(std::move(s));
+}
+
+// `length` bytes of the file from `offset`, mapped, followed by at least kReadPadding readable
+// bytes: the file's pages are laid over a zeroed anonymous range one padding longer, so reading
+// past the text never runs past the mapping, even at the end of the file. Read into memory
+// instead when the mapping cannot be made.
+SharedBytes mapRange(int fd, std::uint64_t offset, std::uint32_t length)
+{
+    const std::uint64_t start = offset / pageSize() * pageSize();
+    const std::size_t delta = static_cast<std::size_t>(offset - start);
+    const std::size_t filePart = roundUp(delta + length, pageSize());
+    const std::size_t total = roundUp(delta + length + kReadPadding, pageSize());
+    void* base = ::mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return readRange(fd, offset, length);
+    if (::mmap(base, filePart, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, static_cast<off_t>(start)) == MAP_FAILED) {
+        ::munmap(base, total);
+        return readRange(fd, offset, length);
+    }
+    SharedBytes b;
+    b.owner = std::make_shared<Mapping>(base, total);
+    b.view = std::string_view(static_cast<const char*>(base) + delta, length);
+    return b;
+}
+
 } // namespace
 
 // ---- FrameStore ----
@@ -38,6 +98,8 @@ FrameStore::FrameStore(std::string name, StorePaths paths) : m_name(std::move(na
 FrameStore::~FrameStore()
 {
     close();
+    if (m_readFd >= 0)
+        ::close(m_readFd);
 }
 
 bool FrameStore::isValidName(std::string_view name)
@@ -120,11 +182,28 @@ bool FrameStore::load(OpenError* error)
     if (m_fd < 0)
         return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
 
-    auto buffer = std::make_shared<std::string>();
-    const auto length = readAll(m_fd, *buffer);
-    if (!length)
+    // The file is mapped for the scan (its large texts are then left in the file, see below), so
+    // opening a store of tens of megabytes leaves no copy of it in the heap.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
         return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
-    const std::string_view data(buffer->data(), *length);
+    std::shared_ptr<const void> buffer;
+    std::string_view data;
+    if (st.st_size > 0) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (p != MAP_FAILED) {
+            buffer = std::make_shared<Mapping>(p, size);
+            data = std::string_view(static_cast<const char*>(p), size);
+        } else {
+            auto copy = std::make_shared<std::string>();
+            const auto length = readAll(m_fd, *copy);
+            if (!length)
+                return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
+            data = std::string_view(copy->data(), *length);
+            buffer = std::move(copy);
+        }
+    }
 
     m_map.reserve(1024);
     m_fileIndex.reserve(1024);
@@ -135,7 +214,7 @@ bool FrameStore::load(OpenError* error)
                 it->second = FrameLoc{offset, f.length};
                 ++m_obsolete;
             }
-            m_map.insert_or_assign(std::move(f.key), MemEntry{std::move(*f.value), 0});
+            m_map.insert_or_assign(std::move(f.key), MemEntry{std::move(*f.value), {}, 0});
         } else {
             if (m_fileIndex.erase(f.key) > 0)
                 ++m_obsolete;
@@ -149,8 +228,57 @@ bool FrameStore::load(OpenError* error)
             return fail(OpenError::Kind::Io, "cannot truncate " + m_paths.data.string() + ": " + errnoText());
     }
     m_end = report.stopOffset;
+    m_readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_readFd < 0)
+        return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
+    // Large texts stay in the file; any other value read from the mapping gets bytes of its own.
+    for (auto& [key, e] : m_map) {
+        if (e.value.bytes.owner != buffer || !buffer)
+            continue;
+        if (isLarge(e.value)) {
+            const FrameLoc loc = m_fileIndex.at(key);
+            e.ref = FileRef {loc.offset + loc.length - 4 - e.value.bytes.size(), static_cast<std::uint32_t>(e.value.bytes.size())};
+            e.value.bytes = {};
+        } else {
+            e.value.bytes = SharedBytes::take(e.value.bytes.str());
+        }
+    }
     m_writer = std::thread([this] { writerLoop(); });
     return true;
+}
+
+bool FrameStore::isLarge(const Value& v)
+{
+    return v.isText() && v.bytes.size() >= 64 * 1024;
+}
+
+Value FrameStore::valueOf(const MemEntry& e) const
+{
+    if (e.ref.length == 0)
+        return e.value;
+    Value v = e.value;
+    v.bytes = mapRange(m_readFd, e.ref.offset, e.ref.length);
+    return v;
+}
+
+void FrameStore::followNewFile()
+{
+    std::unique_lock lock(m_mapMutex);
+    if (m_readFd >= 0)
+        ::close(m_readFd);
+    m_readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
+    for (auto& [key, e] : m_map) {
+        if (e.ref.length == 0)
+            continue;
+        const auto it = m_fileIndex.find(key);
+        if (m_readFd < 0 || it == m_fileIndex.end()) {
+            // Cannot happen while the file and the index agree; keep the entry readable anyway.
+            e.value.bytes = {};
+            e.ref = {};
+            continue;
+        }
+        e.ref.offset = it->second.offset + it->second.length - 4 - e.ref.length;
+    }
 }
 
 bool FrameStore::isOpen() const
@@ -166,7 +294,7 @@ std::optional<Value> FrameStore::get(std::string_view key) const
     const auto it = m_map.find(k);
     if (it == m_map.end())
         return std::nullopt;
-    return it->second.value;
+    return valueOf(it->second);
 }
 
 std::string FrameStore::getText(std::string_view key) const
@@ -181,7 +309,7 @@ SharedBytes FrameStore::getTextShared(std::string_view key) const
     const auto it = m_map.find(k);
     if (it == m_map.end() || !it->second.value.isText())
         return {};
-    return it->second.value.bytes;
+    return valueOf(it->second).bytes;
 }
 
 std::size_t FrameStore::size() const
@@ -194,7 +322,7 @@ void FrameStore::forEach(const std::function<void(std::string_view, const Value&
 {
     std::shared_lock lock(m_mapMutex);
     for (const auto& [k, e] : m_map)
-        visit(k, e.value);
+        visit(k, valueOf(e));
 }
 
 bool FrameStore::put(std::string key, Value value, Completion done)
@@ -235,12 +363,12 @@ bool FrameStore::putAll(std::vector<std::pair<std::string, Value>> entries, Comp
             std::string ik = textKey(k);
             const std::uint64_t gen = ++m_generation;
             auto it = m_map.find(ik);
-            std::optional<Value> previous;
+            std::optional<MemEntry> previous;
             if (it != m_map.end()) {
-                previous = it->second.value;
-                it->second = MemEntry{v, gen};
+                previous = it->second;
+                it->second = MemEntry{v, {}, gen};
             } else {
-                m_map.emplace(ik, MemEntry{v, gen});
+                m_map.emplace(ik, MemEntry{v, {}, gen});
             }
             w.undo.emplace_back(gen, std::move(previous));
             w.entries.emplace_back(std::move(ik), std::move(v));
@@ -301,6 +429,9 @@ void FrameStore::close()
         ::close(m_fd);
         m_fd = -1;
     }
+    // The reading descriptor stays open (until the store is destroyed): a closed store still
+    // answers reads, and its large texts are in the file it names, even if another process
+    // replaces that file later.
     if (m_lock)
         m_lock->release(true);
     m_lock.reset();
@@ -336,12 +467,15 @@ void FrameStore::writerLoop()
         if (w.kind == PendingWrite::Kind::Append) {
             ok = appendFrames(w);
         } else if (w.kind == PendingWrite::Kind::Clear) {
-            ok = ::ftruncate(m_fd, 0) == 0;
-            std::lock_guard lock(m_queueMutex);
+            ok = replaceWithEmptyFile();
             if (ok) {
-                m_end = 0;
-                m_fileIndex.clear();
-                m_obsolete = 0;
+                {
+                    std::lock_guard lock(m_queueMutex);
+                    m_end = 0;
+                    m_fileIndex.clear();
+                    m_obsolete = 0;
+                }
+                followNewFile();
             }
         }
         if (w.done)
@@ -405,15 +539,18 @@ bool FrameStore::appendFrames(PendingWrite& w)
             auto it = m_map.find(key);
             if (it == m_map.end() || it->second.generation != w.undo[i].first)
                 continue;
-            if (w.undo[i].second)
-                it->second = MemEntry{*w.undo[i].second, 0};
-            else
+            if (w.undo[i].second) {
+                it->second = *w.undo[i].second;
+                it->second.generation = 0;
+            } else {
                 m_map.erase(it);
+            }
         }
         return false;
     }
 
     bool compactNow = false;
+    std::vector<std::pair<std::size_t, FileRef>> inFile; // large texts now in the file
     {
         std::lock_guard lock(m_queueMutex);
         for (std::size_t i = 0; i < w.entries.size(); ++i) {
@@ -424,8 +561,24 @@ bool FrameStore::appendFrames(PendingWrite& w)
                 ++m_obsolete;
             }
             m_end += parts[i].length;
+            if (isLarge(w.entries[i].second)) {
+                const auto n = static_cast<std::uint32_t>(w.entries[i].second.bytes.size());
+                inFile.emplace_back(i, FileRef {m_end - 4 - n, n});
+            }
         }
         compactNow = shouldCompact(m_obsolete, m_fileIndex.size());
+    }
+    if (!inFile.empty()) {
+        // The memory copy of a large text goes once it is in the file, unless a later write
+        // has replaced the entry meanwhile.
+        std::unique_lock lock(m_mapMutex);
+        for (const auto& [i, ref] : inFile) {
+            auto it = m_map.find(w.entries[i].first);
+            if (it == m_map.end() || it->second.generation != w.undo[i].first)
+                continue;
+            it->second.ref = ref;
+            it->second.value.bytes = {};
+        }
     }
     if (compactNow)
         compact();
@@ -497,7 +650,7 @@ void FrameStore::compact()
     if (ec)
         return; // the old data file is still in place and still valid
 
-    std::lock_guard lock(m_queueMutex);
+    std::unique_lock lock(m_queueMutex);
     std::uint64_t offset = 0;
     for (const auto& [key, loc] : live) {
         m_fileIndex[key] = FrameLoc{offset, loc.length};
@@ -506,6 +659,33 @@ void FrameStore::compact()
     m_end = newEnd;
     m_obsolete = 0;
     ++m_compactions;
+    lock.unlock();
+    followNewFile();
+}
+
+bool FrameStore::replaceWithEmptyFile()
+{
+    // A new empty file renamed over the data file: texts mapped from the old one stay readable.
+    const int out = ::open(m_paths.compact.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        note("store " + m_name + ": cannot clear: " + errnoText());
+        return false;
+    }
+    ::close(out);
+    std::error_code ec;
+    fs::rename(m_paths.compact, m_paths.data, ec);
+    if (ec) {
+        fs::remove(m_paths.compact, ec);
+        note("store " + m_name + ": cannot clear: " + ec.message());
+        return false;
+    }
+    syncFolder(m_paths.data.parent_path());
+    ::close(m_fd);
+    if (!reopenData()) {
+        note("store " + m_name + ": cannot reopen after clearing: " + errnoText());
+        return false;
+    }
+    return true;
 }
 
 } // namespace qiro::store

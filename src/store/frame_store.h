@@ -2,9 +2,13 @@
 
 // An append-only key-value store in one file of checksummed frames (see frame_codec.h).
 //
-// All entries live in memory; the file is read once when the store opens and appended to
+// Entries live in memory, except large texts (64 KiB and more) once they are in the file: those are
+// mapped from the file when asked for, so a cached catalogue list of tens of megabytes costs memory
+// only while it is being read. The file is read once when the store opens and appended to
 // afterwards. Writes are applied to memory at once and handed to the store's own writer thread,
 // which appends them in call order, so a caller never waits for the disk (a 50 MB value included).
+// The data file is never cut short under a mapping: clearing and compacting write a new file and
+// rename it over the old one, whose mapped pages stay valid.
 // A lock file beside the data file keeps a second process out.
 
 #include "frame_codec.h"
@@ -85,15 +89,21 @@ public:
     static bool shouldCompact(std::size_t obsolete, std::size_t live);
 
 private:
+    // Where a large text's bytes lie in the data file.
+    struct FileRef {
+        std::uint64_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct MemEntry {
+        Value value;   // without its bytes while `ref` names them
+        FileRef ref;   // length 0: the bytes are in `value`
+        std::uint64_t generation = 0;
+    };
     struct PendingWrite {
         enum class Kind { Append, Clear, Barrier } kind = Kind::Append;
         std::vector<std::pair<std::string, Value>> entries;
-        std::vector<std::pair<std::uint64_t, std::optional<Value>>> undo; // generation, previous value
+        std::vector<std::pair<std::uint64_t, std::optional<MemEntry>>> undo; // generation, previous entry
         Completion done;
-    };
-    struct MemEntry {
-        Value value;
-        std::uint64_t generation = 0;
     };
     struct FrameLoc {
         std::uint64_t offset = 0;
@@ -107,6 +117,13 @@ private:
     void compact();
     bool reopenData();
     void enqueue(PendingWrite w);
+    // The value of an entry, its bytes mapped from the file when they lie there (map lock held).
+    Value valueOf(const MemEntry& e) const;
+    // After the data file was replaced: the reading descriptor and the places of large texts
+    // follow the new file (writer thread; takes the map lock).
+    void followNewFile();
+    bool replaceWithEmptyFile();
+    static bool isLarge(const Value& v);
 
     std::string m_name;
     StorePaths m_paths;
@@ -114,6 +131,7 @@ private:
     mutable std::shared_mutex m_mapMutex;
     std::unordered_map<std::string, MemEntry> m_map;
     std::uint64_t m_generation = 0;
+    int m_readFd = -1; // the data file, read-only, for mapping large texts (under the map lock)
 
     // Owned by the writer thread once the store is open.
     int m_fd = -1;

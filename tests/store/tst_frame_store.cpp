@@ -1,5 +1,6 @@
 #include "store/crash_ops.h"
 #include "store/frame_store.h"
+#include "support/peak_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,6 +374,59 @@ private slots:
         QVERIFY(QDir(m_dir.path()).entryList({"x.*"}, QDir::Files).isEmpty());
         QVERIFY(FrameStore::open(folder(), "playlist-1.2", nullptr)); // dots inside a name are fine
     }
+    // Large texts are left in the file once written and mapped when asked for: the store's memory
+    // does not grow by them, they read back whole (with the spare bytes a parser reads past the
+    // end, also at the very end of the file), through compactions, after reopening, and a text
+    // still held stays readable after the store is cleared or compacted under it.
+    void largeTextsAreReadFromTheFile()
+    {
+        auto text = [](char c, std::size_t n) {
+            std::string t(n, c);
+            t.front() = '<';
+            t.back() = '>';
+            return t;
+        };
+        auto s = FrameStore::open(folder(), "large");
+        const qint64 before = qiro::test::statusKilobytes("VmRSS:");
+        {
+            // The page size less 4 bytes of checksum: the text ends on a page boundary, at the end of the file.
+            s->putText("big", text('b', 40 * 1024 * 1024 - 4 - 1 - 1 - 3 - 1 - 4 - 4));
+            s->putText("edge", text('e', 4 * 4096 - 4 - 1 - 1 - 4 - 1 - 4 - 4));
+            s->flush();
+        }
+        const qint64 grown = (qiro::test::statusKilobytes("VmRSS:") - before) * 1024;
+        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QString("the store holds %1 MB more").arg(grown >> 20)));
+        auto check = [&](const char* key, char c, std::size_t n) {
+            const SharedBytes b = s->getTextShared(key);
+            QCOMPARE(b.size(), n);
+            QVERIFY(b.view == std::string_view(text(c, n)));
+            volatile char past = b.data()[b.size() + kReadPadding - 1]; // readable, no fault
+            (void)past;
+        };
+        const std::size_t bigSize = 40 * 1024 * 1024 - 4 - 1 - 1 - 3 - 1 - 4 - 4, edgeSize = 4 * 4096 - 4 - 1 - 1 - 4 - 1 - 4 - 4;
+        check("big", 'b', bigSize);
+        check("edge", 'e', edgeSize);
+        const SharedBytes held = s->getTextShared("edge");
+        for (int i = 0; i < 70; ++i) // a compaction moves both texts
+            s->putText("small", std::to_string(i));
+        s->flush();
+        QVERIFY(s->stats().compactions > 0);
+        check("big", 'b', bigSize);
+        check("edge", 'e', edgeSize);
+        s->close();
+        s = FrameStore::open(folder(), "large");
+        check("big", 'b', bigSize);
+        check("edge", 'e', edgeSize);
+        s->clear();
+        s->flush();
+        QVERIFY(held.view == std::string_view(text('e', edgeSize)));
+        QVERIFY(!s->get("big"));
+        s->putText("again", text('a', 100000));
+        s->flush();
+        check("again", 'a', 100000);
+        s->close();
+    }
+
     // A writer process (puts of up to 1 MB, overwrites, clears, compactions; a few writes in
     // flight) is killed at 300 random moments. After each kill the store opens with exactly the
     // state after some prefix of the writes that includes every confirmed one: no value lost,
