@@ -6,10 +6,13 @@
 # home screen is asked for (its building and first drawing come after, and are reported apart).
 # Prints each run's worst gaps and the process's memory before and after, then the gaps' medians
 # and worst.
-# Usage: bench/splash_frames.sh [RUNS] (after scripts/build).
+# Usage: bench/splash_frames.sh [RUNS] [--from-cache] (after scripts/build). With --from-cache the
+# data folder is kept between runs, so every run after the first (untimed) one starts from the
+# catalogue cached by the one before, as a user's daily start does.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
+fromCache=${2:-}
 work=$(mktemp -d)
 display=:93
 port=${QIRO_BENCH_PORT:-47812}
@@ -33,7 +36,7 @@ INI
 worst=()
 homes=()
 for run in $(seq 0 "$runs"); do
-  rm -rf "$work/data"
+  [ "$fromCache" = "--from-cache" ] || rm -rf "$work/data"
   mkdir -p "$work/data"
   log="$work/run$run.log"
   XDG_DATA_HOME="$work/data" QIRO_MPV_OPTIONS=ao=null DISPLAY=$display \
@@ -49,6 +52,8 @@ for run in $(seq 0 "$runs"); do
   sleep 2
   held=$(kb VmRSS)
   peak=$(kb VmHWM)
+  anon=$(kb RssAnon)
+  files=$(kb RssFile)
   kill $player 2>/dev/null || true
   wait $player 2>/dev/null || true
   # The first start (run 0) only warms the devserver, which makes each list once.
@@ -64,7 +69,7 @@ for run in $(seq 0 "$runs"); do
   gap=${gaps% *}
   home=${gaps#* }
   echo "run $run: longest gap between GUI-thread frames while loading: $gap ms; while the home screen is built and first drawn: $home ms"
-  echo "  memory: $((before / 1024)) MB at the splash screen, $((held / 1024)) MB holding the catalogue on the home screen, peak $((peak / 1024)) MB"
+  echo "  memory: $((before / 1024)) MB at the splash screen, $((held / 1024)) MB holding the catalogue on the home screen (heap and other anonymous memory $((anon / 1024)) MB, mapped files $((files / 1024)) MB), peak $((peak / 1024)) MB"
   homes+=("$home")
   worst+=("$gap")
 done

@@ -1,5 +1,8 @@
 #include "frame_codec.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <zlib.h>
 
@@ -50,6 +53,18 @@ SharedBytes SharedBytes::take(std::string s)
     b.view = std::string_view(owned->data(), n);
     b.owner = std::move(owned);
     return b;
+}
+
+void SharedBytes::prefault() const
+{
+    if (view.size() < 64 * 1024)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(view.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(view.data()) + view.size();
+    // Heap memory is already mapped and the call then costs next to nothing; an older kernel
+    // without this advice refuses it, and the pages fault in as they are read.
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
 }
 
 Value Value::text(std::string s)

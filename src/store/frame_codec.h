@@ -36,6 +36,9 @@ struct SharedBytes {
     std::size_t size() const { return view.size(); }
     explicit operator bool() const { return owner != nullptr; }
     std::string str() const { return std::string(view); }
+    // Maps every page of the view at once when it lies in a mapped file (a large stored text),
+    // instead of one page fault at a time while it is read; call it on the thread that reads.
+    void prefault() const;
 };
 
 // A stored value. Text and raw payloads share their bytes, so copying a value (even a 50 MB one) is cheap.
