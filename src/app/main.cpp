@@ -9,6 +9,7 @@
 #include "core/repositories/storage_repository.h"
 #include "core/util/memory.h"
 #include "player/mpv_library.h"
+#include "single_instance.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -46,6 +48,8 @@ Q_IMPORT_QML_PLUGIN(Qiro_AppPlugin)
 namespace {
 
 using namespace qiro;
+
+constexpr int kAlreadyRunning = 2;
 
 struct StartupFailure {
     QString step;
@@ -102,7 +106,7 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(ServiceRegistry& registry,
     if (!co_await storage->initCoreStorage()) {
         if (storage->lastError().contains(QLatin1String("in use by another running program")))
             co_return StartupFailure {QStringLiteral("device store"),
-                                      QStringLiteral("Qiro Player is already running (%1)").arg(storage->lastError()), 2};
+                                      QStringLiteral("Qiro Player is already running (%1)").arg(storage->lastError()), kAlreadyRunning};
         co_return StartupFailure {QStringLiteral("device store"), storage->lastError()};
     }
 
@@ -127,12 +131,23 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("qiro-player"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Qiro Player"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("qiro-player"));
+    // The launcher entry's name (tv.qiro.Player.desktop): the desktop matches the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tv.qiro.Player"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tv.qiro.Player"), QIcon(QStringLiteral(":/assets/app-icon.png"))));
     std::setlocale(LC_NUMERIC, "C");
+    {
+        QString ignored;
+        QGuiApplication::setApplicationVersion(readAppVersion(&ignored));
+    }
 
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral("Qiro Player, an IPTV player"));
+    args.setApplicationDescription(QStringLiteral(
+        "Qiro Player, an IPTV player: live TV, movies and series from the playlists of an online playlist service.\n"
+        "Settings: --config FILE, else $QIRO_CONFIG, else qiro-player/qiro-player.ini in the XDG config folders,\n"
+        "beside the program, or in the XDG data folders. Data: $XDG_DATA_HOME/qiro-player; pictures cached in\n"
+        "$XDG_CACHE_HOME/qiro-player. A second start brings the running window to the front."));
     args.addHelpOption();
+    args.addVersionOption();
     QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Deployment settings file."), QStringLiteral("FILE"));
     args.addOption(configOption);
     QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play one stream (a URL or a file) without any playlist."),
@@ -145,6 +160,12 @@ int main(int argc, char* argv[])
     const auto session = std::make_shared<Session>();
     if (auto failure = QCoro::waitFor(runStartup(registry, session, args.value(configOption)))) {
         std::fprintf(stderr, "qiro-player: start-up failed at %s: %s\n", qPrintable(failure->step), qPrintable(failure->cause));
+        if (failure->exitCode == kAlreadyRunning) {
+            if (SingleInstance::askToRaise(session->localDataPath))
+                std::fprintf(stderr, "qiro-player: the running Qiro Player's window was brought to the front\n");
+            else
+                std::fprintf(stderr, "qiro-player: the running Qiro Player did not answer\n");
+        }
         return failure->exitCode;
     }
 
@@ -168,6 +189,9 @@ int main(int argc, char* argv[])
     }
     configureMainWindow(window, session->appVersion);
     window->show();
+    SingleInstance instance;
+    if (!instance.listen(session->localDataPath, window))
+        std::fprintf(stderr, "qiro-player: a second start will not find this window (the local socket cannot be opened)\n");
 
     const int rc = app.exec();
     stores.services().storage->flush();

@@ -85,7 +85,38 @@ private slots:
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(err.contains("Qiro Player is already running"), qPrintable(err));
         QCOMPARE(err.count("start-up failed"), 1);
+        QVERIFY2(err.contains("did not answer"), qPrintable(err)); // the holder here is no player
         held->close();
+    }
+
+    // A second start with the first one running: the first brings its window to the front (and
+    // says so), the second reports that and ends with the code of a refused start.
+    void secondStartBringsTheFirstWindowToTheFront()
+    {
+        QProcess first;
+        auto e = env();
+        e.insert("QT_LOGGING_RULES", "qiro.screens.info=true");
+        first.setProcessEnvironment(e);
+        first.start(QIRO_BIN_DIR "/qiro-player");
+        QVERIFY(first.waitForStarted());
+        QString firstErr;
+        QTRY_VERIFY_WITH_TIMEOUT((firstErr += QString::fromUtf8(first.readAllStandardError())).contains("screen shown: splashScreen")
+                                     || first.state() == QProcess::NotRunning,
+                                 30000);
+        QVERIFY2(first.state() == QProcess::Running, qPrintable(firstErr));
+
+        QProcess second;
+        second.setProcessEnvironment(env());
+        second.start(QIRO_BIN_DIR "/qiro-player");
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitCode(), 2);
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(err.contains("Qiro Player is already running"), qPrintable(err));
+        QVERIFY2(err.contains("window was brought to the front"), qPrintable(err));
+        QTRY_VERIFY((firstErr += QString::fromUtf8(first.readAllStandardError())).contains("another start asked for this window"));
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        first.waitForFinished(5000);
     }
 
     void badSettingsStopBeforeAnyWindow()

@@ -568,12 +568,43 @@ void drawCardGlow()
 
 } // namespace
 
+// The application icon for the desktop's launcher: the emblem on a dark rounded square, drawn
+// for each size of the hicolor theme (small sizes get a thicker, simpler mark).
+void drawAppIcons(const QString& iconsDir)
+{
+    for (int n : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        QImage img = canvas(n, n);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal m = n * 0.04, r = n * 0.22;
+        QLinearGradient bg(0, 0, n, n);
+        bg.setColorAt(0, QColor("#2a2140"));
+        bg.setColorAt(1, QColor("#0d0b14"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(bg);
+        p.drawRoundedRect(QRectF(m, m, n - 2 * m, n - 2 * m), r, r);
+        drawEmblem(p, QPointF(n / 2.0, n / 2.0), n * (n <= 24 ? 0.40 : 0.33));
+        p.end();
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(iconsDir).arg(n);
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/tv.qiro.Player.png");
+        if (!img.save(path)) {
+            std::fprintf(stderr, "make-assets: cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    }
+}
+
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--icons") {
+        drawAppIcons(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: make-assets OUTPUT_DIR FRAMES_DIR\n");
+        std::fprintf(stderr, "usage: make-assets OUTPUT_DIR FRAMES_DIR | make-assets --icons ICONS_DIR\n");
         return 64;
     }
     g_out = QString::fromLocal8Bit(argv[1]);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QSet>
 
@@ -82,6 +83,12 @@ QString DeploymentSettings::locate(const QString& explicitPath)
     if (!fromEnv.isEmpty())
         return fromEnv;
     const QString fileName = QStringLiteral("qiro-player.ini");
+    // A user's or an administrator's own copy (XDG config folders) comes before the shipped one,
+    // which lies beside the program (a build folder) or in the data folder of an installation
+    // (../share/qiro-player beside bin/, then the XDG data folders).
+    const QString own = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("qiro-player/") + fileName);
+    if (!own.isEmpty())
+        return own;
     const QString appDir = QCoreApplication::applicationDirPath();
     const QStringList candidates {
         appDir + QLatin1Char('/') + fileName,
@@ -90,6 +97,9 @@ QString DeploymentSettings::locate(const QString& explicitPath)
     for (const QString& c : candidates)
         if (QFileInfo::exists(c))
             return c;
+    const QString shipped = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("qiro-player/") + fileName);
+    if (!shipped.isEmpty())
+        return shipped;
     return QStringLiteral(":/qiro/") + fileName;
 }
 
