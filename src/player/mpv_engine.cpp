@@ -1,5 +1,6 @@
 #include "mpv_engine.h"
 
+#include "core/m3u/stream_headers.h"
 #include "core/net/http_client.h"
 #include "player/mpv_names.h"
 
@@ -234,8 +235,43 @@ void MpvEngine::release()
 void MpvEngine::load(const QString& url)
 {
     const QByteArray u = url.toUtf8();
-    const char* load[] = {mpv::loadfile, u.constData(), "replace", nullptr};
-    mpv_command_async(m_handle.get(), 0, load);
+    const StreamHeaders headers = StreamHeaderTable::forUrl(url);
+    if (headers.isEmpty()) {
+        const char* load[] = {mpv::loadfile, u.constData(), "replace", nullptr};
+        mpv_command_async(m_handle.get(), 0, load);
+        return;
+    }
+    // The stream's own user agent and referrer, as options of this file only: libmpv drops them
+    // when the next file is loaded. Values are written with their length (%N%), so commas and
+    // quotes in them stay theirs.
+    QByteArray options;
+    auto add = [&options](const char* name, const QString& value) {
+        if (value.isEmpty())
+            return;
+        const QByteArray v = value.toUtf8();
+        if (!options.isEmpty())
+            options += ',';
+        options += name;
+        options += "=%" + QByteArray::number(v.size()) + '%' + v;
+    };
+    add("user-agent", headers.userAgent);
+    add("referrer", headers.referrer);
+    // Named arguments: the position of the options differs between libmpv versions.
+    mpv_node_list list {};
+    mpv_node values[4];
+    char* keys[4] = {const_cast<char*>("name"), const_cast<char*>("url"), const_cast<char*>("flags"), const_cast<char*>("options")};
+    const char* texts[4] = {mpv::loadfile, u.constData(), "replace", options.constData()};
+    for (int i = 0; i < 4; ++i) {
+        values[i].format = MPV_FORMAT_STRING;
+        values[i].u.string = const_cast<char*>(texts[i]);
+    }
+    list.num = 4;
+    list.values = values;
+    list.keys = keys;
+    mpv_node command;
+    command.format = MPV_FORMAT_NODE_MAP;
+    command.u.list = &list;
+    mpv_command_node_async(m_handle.get(), 0, &command);
 }
 
 void MpvEngine::open(const QString& url)

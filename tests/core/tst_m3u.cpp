@@ -208,6 +208,36 @@ private slots:
         }
     }
 
+    // An entry's user agent and referrer (option lines before or after its EXTINF line, or its
+    // attributes) are kept beside the records by stream URL; entries without them are not listed,
+    // and one entry's options never reach the next.
+    void streamHeaders()
+    {
+        const QByteArray text = "#EXTM3U\n"
+                                "#EXTINF:-1 group-title=\"A\",After\n"
+                                "#EXTVLCOPT:http-user-agent=Agent One/1.0\n"
+                                "#EXTVLCOPT:http-referrer=http://one.example/\n"
+                                "http://h/live/1.ts\n"
+                                "#EXTINF:-1 group-title=\"A\",Plain\n"
+                                "http://h/live/2.ts\n"
+                                "#EXTVLCOPT:http-user-agent=Before\r\n"
+                                "#EXTINF:-1 group-title=\"A\",Before\r\n"
+                                "http://h/live/3.ts\r\n"
+                                "#EXTINF:-1 user-agent=\"Attr Agent\" http-referrer=\"http://attr.example/?a=1,b=2\" group-title=\"A\",Attributes\n"
+                                "http://h/live/4.ts\n"
+                                "#EXTINF:-1 group-title=\"A\",Last\n"
+                                "http://h/live/5.ts\n";
+        const auto r = parse(text);
+        QCOMPARE(r.lists.channels.size(), 5);
+        QCOMPARE(r.headers.size(), 3);
+        QCOMPARE(r.headers.value("http://h/live/1.ts"), (StreamHeaders {"Agent One/1.0", "http://one.example/"}));
+        QCOMPARE(r.headers.value("http://h/live/3.ts"), (StreamHeaders {"Before", ""}));
+        QCOMPARE(r.headers.value("http://h/live/4.ts"), (StreamHeaders {"Attr Agent", "http://attr.example/?a=1,b=2"}));
+        QVERIFY(!r.headers.contains("http://h/live/2.ts") && !r.headers.contains("http://h/live/5.ts"));
+        QCOMPARE(r.lists.channels[3]->title, QString("Attributes")); // the records keep their fields
+    }
+
+    // The huge corpus playlist: its entries with stream options are found.
     void hugePlaylistKeepsHttpsAndNames()
     {
         QFile f(QIRO_CORPUS_DIR "/m3u/huge/iptv-org-5-snapshots-huge.m3u");
@@ -224,6 +254,7 @@ private slots:
         QVERIFY2(https > 10000, qPrintable(QString::number(https)));
         QVERIFY2(unknown < 20, qPrintable(QString::number(unknown)));
         QVERIFY(r.lists.channels.size() + r.lists.movies.size() > 45000);
+        QVERIFY2(r.headers.size() > 500, qPrintable(QString::number(r.headers.size())));
     }
 };
 

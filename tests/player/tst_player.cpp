@@ -5,6 +5,7 @@
 #include "support/media.h"
 #include "support/test_env.h"
 
+#include "core/m3u/m3u_parser.h"
 #include "core/repositories/player_repository.h"
 #include "player/mpv_engine.h"
 #include "player/mpv_video.h"
@@ -215,6 +216,35 @@ private slots:
         engine.open(path.isEmpty() ? QString("http://127.0.0.1:1/live.ts") : server.base() + path);
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
         QVERIFY(!errors[0][0].toString().isEmpty());
+    }
+
+    // A stream whose playlist entry names a user agent and a referrer is opened with them (its
+    // server refuses other clients), and the next stream without them.
+    void streamsOpenWithTheirEntrysHeaders()
+    {
+        test::DevServer server({"--media-dir", m_media.folder()});
+        const QString guarded = server.base() + "/guarded/clip.ts", other = server.base() + "/guarded/clip.ts?next";
+        const QByteArray playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"G\",Guarded\n"
+                                    "#EXTVLCOPT:http-user-agent=QiroGuard/1.0 (test)\n"
+                                    "#EXTVLCOPT:http-referrer=http://guard.example/channels?a=1,b=2\n"
+            + guarded.toUtf8() + "\n#EXTINF:-1 group-title=\"G\",Next\n" + other.toUtf8() + "\n";
+        M3uParseResult parsed = parseM3u(std::string_view(playlist.constData(), std::size_t(playlist.size())), {}, {});
+        QCOMPARE(parsed.headers.size(), 1);
+        StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(parsed.headers)));
+
+        MpvEngine engine;
+        QSignalSpy errors(&engine, &MpvEngine::errorOccurred);
+        engine.open(guarded);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 0.5 || !errors.isEmpty(), 10000);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors[0][0].toString()));
+        engine.open(other);
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 10000);
+        const QStringList log = server.requests().filter("/guarded/");
+        QVERIFY(!log.isEmpty());
+        QVERIFY2(log.first().contains("user-agent=\"QiroGuard/1.0 (test)\" referer=\"http://guard.example/channels?a=1,b=2\""),
+                 qPrintable(log.first()));
+        QVERIFY2(!log.last().contains("QiroGuard") && log.last().contains("?next"), qPrintable(log.last()));
+        StreamHeaderTable::publish(nullptr);
     }
 
     // The software view draws libmpv's real frame: red on the left, blue on the right.

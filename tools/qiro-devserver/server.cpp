@@ -33,6 +33,10 @@ std::optional<std::string> readFile(const std::string& path)
     return ss.str();
 }
 
+// What a guarded stream (/guarded/...) requires of its client.
+constexpr const char* kGuardUserAgent = "QiroGuard/1.0 (test)";
+constexpr const char* kGuardReferrer = "http://guard.example/channels?a=1,b=2";
+
 // The pause before each byte of the answer this worker thread is building (a "trickle" fault);
 // zero sends at full speed. Every body goes through send() below, which reads it.
 thread_local std::chrono::milliseconds t_byteDelay {0};
@@ -252,6 +256,9 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
                 if (auto text = m_service->decodeRequest(envelope["data"].get<std::string>()))
                     line += " " + *text;
         }
+        // Guarded streams are logged with the two headers they require.
+        if (req.path.rfind("/guarded/", 0) == 0)
+            line += " user-agent=\"" + req.get_header_value("User-Agent") + "\" referer=\"" + req.get_header_value("Referer") + "\"";
         m_requests.push_back(line);
     }
 
@@ -326,6 +333,17 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
         send(res, m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
     } else if (req.path.rfind("/files/", 0) == 0) {
         handleFile(req, res);
+    } else if (req.path.rfind("/guarded/", 0) == 0) {
+        // /guarded/<file>: a file of the media folder, for the client that names the user agent
+        // and referrer such streams' entries ask for; any other client is refused (403).
+        if (req.get_header_value("User-Agent") != kGuardUserAgent || req.get_header_value("Referer") != kGuardReferrer) {
+            res.status = 403;
+            send(res, "Forbidden", "text/plain");
+        } else {
+            httplib::Request inner = req;
+            inner.path = "/files/" + req.path.substr(std::string("/guarded/").size());
+            handleFile(inner, res);
+        }
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
         handleMedia(req, res);
     } else {

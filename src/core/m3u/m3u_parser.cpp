@@ -114,7 +114,35 @@ std::size_t seasonTagAt(std::string_view name)
 struct Entry {
     std::string_view info; // the EXTINF line after "#EXTINF:"
     std::string_view url;  // first line after it that is neither empty nor a comment
+    std::string_view userAgent, referrer; // HTTP options of its stream, when it names any
 };
+
+// The value of attribute `name`="…" in an EXTINF line (a name matches when it ends in `name`).
+std::string_view attributeValue(std::string_view line, std::string_view name)
+{
+    std::size_t pos = 0;
+    while ((pos = line.find(name, pos)) != std::string_view::npos) {
+        const std::size_t after = pos + name.size();
+        pos = after;
+        if (line.substr(after, 2) != "=\"")
+            continue;
+        const std::size_t end = line.find('"', after + 2);
+        if (end == std::string_view::npos)
+            return {};
+        return line.substr(after + 2, end - after - 2);
+    }
+    return {};
+}
+
+// An option line (#EXTVLCOPT:http-user-agent=… or #EXTVLCOPT:http-referrer=…) applied to `e`.
+void applyOption(std::string_view option, Entry& e)
+{
+    constexpr std::string_view kAgent = "http-user-agent=", kReferrer = "http-referrer=";
+    if (option.substr(0, kAgent.size()) == kAgent)
+        e.userAgent = trim(option.substr(kAgent.size()));
+    else if (option.substr(0, kReferrer.size()) == kReferrer)
+        e.referrer = trim(option.substr(kReferrer.size()));
+}
 
 // Categories in order of first appearance, found by id. Entries share a handful of groups, so the
 // id text of each group is made once and shared by every record of it.
@@ -277,8 +305,12 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
 
     // Split into entries: every line that starts with #EXTINF: (any duration) opens one; the stream
     // URL is the first later line of it that is neither empty nor a comment or option line.
+    // Stream options (#EXTVLCOPT) belong to the entry whose URL has not come yet; written before
+    // an entry's #EXTINF line, they wait for it.
+    constexpr std::string_view kOption = "#EXTVLCOPT:";
     std::vector<Entry> entries;
     entries.reserve(text.size() / 150);
+    Entry pendingOptions;
     bool open = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -292,8 +324,21 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             std::string_view info = line.substr(kExtinf.size());
             if (!info.empty() && info.back() == '\r')
                 info.remove_suffix(1);
-            entries.push_back({info, {}});
+            Entry e {info, {}, pendingOptions.userAgent, pendingOptions.referrer};
+            pendingOptions = {};
+            if (contains(info, "user-agent=\"") || contains(info, "referrer=\"")) {
+                if (const auto ua = attributeValue(info, "user-agent"); !ua.empty())
+                    e.userAgent = ua;
+                if (const auto ref = attributeValue(info, "referrer"); !ref.empty())
+                    e.referrer = ref;
+            }
+            entries.push_back(e);
             open = true;
+            continue;
+        }
+        if (line.substr(0, kOption.size()) == kOption) {
+            std::string_view option = trim(line.substr(kOption.size()));
+            applyOption(option, open && entries.back().url.empty() ? entries.back() : pendingOptions);
             continue;
         }
         if (!open || !entries.back().url.empty())
@@ -303,6 +348,11 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             entries.back().url = t;
     }
     result.entries = static_cast<int>(entries.size());
+    for (const Entry& e : entries)
+        if (!e.url.empty() && (!e.userAgent.empty() || !e.referrer.empty()))
+            result.headers.insert(QString::fromUtf8(e.url.data(), static_cast<qsizetype>(e.url.size())),
+                                  StreamHeaders {QString::fromUtf8(e.userAgent.data(), static_cast<qsizetype>(e.userAgent.size())),
+                                                 QString::fromUtf8(e.referrer.data(), static_cast<qsizetype>(e.referrer.size()))});
 
     // Read the entries, a large playlist in two halves on two threads.
     std::vector<ParsedEntry> parsed(entries.size());

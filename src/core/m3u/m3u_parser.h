@@ -3,6 +3,7 @@
 // The M3U playlist parser: a pure function from a playlist text and the user's marks to the six
 // catalogue lists. It reports skipped entries as diagnostics instead of printing them.
 
+#include "core/m3u/stream_headers.h"
 #include "core/models/catalogue.h"
 
 #include <QByteArray>
@@ -44,6 +45,7 @@ struct SpecialTitles {
 
 struct M3uParseResult {
     CatalogueLists lists;
+    StreamHeaderMap headers;  // the entries whose streams ask for a user agent or a referrer
     QStringList diagnostics; // one line per entry that could not be read
     int entries = 0;         // #EXTINF entries seen
 };

@@ -344,6 +344,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
         if (w.parsed) {
             for (const QString& line : std::as_const(w.parsed->diagnostics))
                 qCWarning(lcM3u).noquote() << line;
+            StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
             co_return std::move(w.parsed->lists);
         }
     }
@@ -370,6 +371,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
         m_storage->saveStringBytes(cached.key, w.toSave);
     for (const QString& line : std::as_const(w.parsed->diagnostics))
         qCWarning(lcM3u).noquote() << line;
+    StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
     co_return std::move(w.parsed->lists);
 }
 
