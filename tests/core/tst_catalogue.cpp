@@ -371,6 +371,36 @@ private slots:
         QVERIFY(!UtilRepository::decodeBase64("/w=="));        // the byte 0xFF is not UTF-8
     }
 
+    // An M3U playlist whose header names an XMLTV guide (the devserver's, gzip): its channels'
+    // guides come from it in the shape of the Xtream guide, and a day later than the first start
+    // less a minute they come from the playlist store without asking the server.
+    void m3uGuideFromItsXmltvFile()
+    {
+        test::DevServer server;
+        prepare(server);
+        m_now = QDateTime::currentDateTime();
+        const QString url = server.base() + "/m3u/playlist.m3u";
+        const auto lists = QCoro::waitFor(m_repo->parseM3U(url));
+        QVERIFY(lists && !lists->channels.isEmpty());
+        const auto& first = lists->channels.first();
+        const GuideResult guide = QCoro::waitFor(m_repo->getPrograms(first->id));
+        QVERIFY(guide.programs);
+        QCOMPARE(guide.programs->size(), 24); // the devserver's 24 hours around now
+        QVERIFY(guide.currentProgram);
+        QVERIFY(guide.currentProgram->isOnAir(m_now));
+        const QString title = QString::fromUtf8(QByteArray::fromBase64(guide.programs->first()->title.toLatin1()));
+        QVERIFY2(title.contains(' '), qPrintable(title));
+        QCOMPARE(server.requests().filter("/epg.xml.gz").size(), 1);
+        QVERIFY(QCoro::waitFor(m_repo->getPrograms("no such channel")).programs == std::nullopt);
+
+        server.reset();
+        m_now = m_now.addSecs(24 * 3600 - 60);
+        m_repo = std::make_unique<ContentRepository>(m_env->storage, m_env->util, m_env->session);
+        QVERIFY(QCoro::waitFor(m_repo->parseM3U(url)));
+        QVERIFY(QCoro::waitFor(m_repo->getPrograms(first->id)).programs);
+        QVERIFY(server.requests().filter("/epg.xml").isEmpty());
+    }
+
     void m3uFromTheServerAndFromTheCache()
     {
         test::DevServer server;
@@ -382,11 +412,11 @@ private slots:
         QCOMPARE(lists->movies.size(), 60);
         QCOMPARE(lists->series.size(), 12);
         const QString saved = m_env->storage->getStringData(keys::savedM3uData);
-        QVERIFY(saved.startsWith("\"#EXTM3U\\n"));
+        QVERIFY(saved.startsWith("\"#EXTM3U "));
         server.reset();
         lists = QCoro::waitFor(m_repo->parseM3U(url));
         QCOMPARE(lists->channels.size(), 40);
-        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.requests().filter("/get.php").isEmpty());
 
         // A JSON answer is not a playlist; a failed download gives no lists.
         m_env->storage->saveStringData(keys::savedM3uData, "");

@@ -1,8 +1,11 @@
 #include "core/m3u/m3u_parser.h"
+#include "core/m3u/xmltv_guide.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <zlib.h>
 
 using namespace qiro;
 
@@ -32,6 +35,63 @@ const QByteArray kWorked = "#EXTM3U\n"
                            "http://host/series/u/p/3.mp4\n"
                            "#EXTINF:-1 tvg-name=\"Dark Hills S02 E06\" group-title=\"Drama\",Dark Hills S02 E06\n"
                            "http://host/series/u/p/4.mp4\n";
+
+QByteArray gzip(const QByteArray& text)
+{
+    z_stream zs {};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(text.size()))), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(static_cast<qsizetype>(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+// A guide around 2026-12-15 18:30 local time (the tests run in UTC).
+const QByteArray kGuide = "<?xml version=\"1.0\"?>\n<tv>\n"
+                          "<channel id=\"news.tv\"><display-name>NEWS 24</display-name></channel>\n"
+                          "<channel id=\"x.film\"><display-name>Other Name</display-name><display-name>Film One</display-name></channel>\n"
+                          "<programme start=\"20261215183000 +0100\" stop=\"20261215193000 +0100\" channel=\"news.tv\">"
+                          "<title lang=\"en\">Evening &amp; News</title><title lang=\"fr\">Soir</title></programme>\n"
+                          "<programme start=\"20261215180000\" stop=\"20261215190000\" channel=\"x.film\"><title>Film</title></programme>\n"
+                          "<programme start=\"20261210180000 +0000\" stop=\"20261210190000 +0000\" channel=\"news.tv\"><title>Old</title></programme>\n"
+                          "<programme start=\"20261222180000 +0000\" stop=\"20261222190000 +0000\" channel=\"news.tv\"><title>Far</title></programme>\n"
+                          "<programme start=\"20261215200000 +0000\" stop=\"20261215210000 +0000\" channel=\"unknown\"><title>Nobody's</title></programme>\n"
+                          "<programme start=\"20261215190000 +0000\" stop=\"20261215200000 +0000\" channel=\"news.tv\"><title>Late</title></programme>\n"
+                          "</tv>\n";
+
+const QList<GuideChannel> kChannels {{"1", "NEWS.tv", "News"}, {"2", "", "film one"}, {"3", "", "Nothing"}};
+
+struct Read {
+    XmltvGuide guide;
+    bool whole = false;
+    QString error;
+};
+
+Read readGuide(const QByteArray& bytes, qsizetype piece)
+{
+    Read r;
+    const QDateTime now(QDate(2026, 12, 15), QTime(18, 0));
+    XmltvReader reader(kChannels, XmltvGuide::windowAround(now), r.guide);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        if (!reader.feed(QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at))))
+            break;
+    r.whole = reader.finish();
+    r.error = reader.error();
+    return r;
+}
+
+QStringList titles(const XmltvGuide& g, const QString& channel)
+{
+    QStringList out;
+    for (const GuideProgramme& p : g.programmes.value(channel))
+        out << p.title;
+    return out;
+}
 
 } // namespace
 
@@ -235,6 +295,112 @@ private slots:
         QCOMPARE(r.headers.value("http://h/live/4.ts"), (StreamHeaders {"Attr Agent", "http://attr.example/?a=1,b=2"}));
         QVERIFY(!r.headers.contains("http://h/live/2.ts") && !r.headers.contains("http://h/live/5.ts"));
         QCOMPARE(r.lists.channels[3]->title, QString("Attributes")); // the records keep their fields
+    }
+
+    void guideAddresses_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QStringList>("urls");
+        QTest::newRow("one") << QByteArray("#EXTM3U x-tvg-url=\"http://a/g.xml\"") << QStringList {"http://a/g.xml"};
+        QTest::newRow("two") << QByteArray("#EXTM3U x-tvg-url=\"http://a/g.xml.gz, http://b/g.xml\"")
+                             << QStringList {"http://a/g.xml.gz", "http://b/g.xml"};
+        QTest::newRow("url-tvg") << QByteArray("#EXTM3U url-tvg=\"http://c/epg.xml\" tvg-shift=\"0\"") << QStringList {"http://c/epg.xml"};
+        QTest::newRow("both, repeated") << QByteArray("#EXTM3U x-tvg-url=\"http://a/1\" url-tvg=\"http://a/1,http://a/2\"")
+                                        << QStringList {"http://a/1", "http://a/2"};
+        QTest::newRow("none") << QByteArray("#EXTM3U") << QStringList {};
+        QTest::newRow("not a header") << QByteArray("#EXTINF:-1 x-tvg-url=\"http://a/1\",x") << QStringList {};
+    }
+    void guideAddresses()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QStringList, urls);
+        const auto r = parse(header + "\r\n#EXTINF:-1 tvg-id=\"n.tv\" group-title=\"A\",News\nhttp://h/live/1.ts\n");
+        QCOMPARE(r.guideUrls, urls);
+        QCOMPARE(r.guideChannels.size(), urls.isEmpty() ? 0 : 1);
+        if (!urls.isEmpty())
+            QCOMPARE(r.guideChannels.first().tvgId, QString("n.tv"));
+    }
+
+    void guideTimes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("utc"); // invalid: unreadable
+        const QDate d(2026, 12, 15);
+        QTest::newRow("east of UTC") << "20261215183000 +0100" << QDateTime(d, QTime(17, 30), Qt::UTC);
+        QTest::newRow("west of UTC") << "20261215183000 -0230" << QDateTime(d, QTime(21, 0), Qt::UTC);
+        QTest::newRow("no offset") << "20261215183000" << QDateTime(d, QTime(18, 30), Qt::UTC);
+        QTest::newRow("no seconds") << "202612151830 +0000" << QDateTime(d, QTime(18, 30), Qt::UTC);
+        QTest::newRow("across midnight") << "20261215003000 +0100" << QDateTime(d.addDays(-1), QTime(23, 30), Qt::UTC);
+        QTest::newRow("no month 13") << "20261315183000 +0100" << QDateTime();
+        QTest::newRow("short") << "2026121518" << QDateTime();
+        QTest::newRow("bad offset") << "20261215183000 CET" << QDateTime();
+    }
+    void guideTimes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, utc);
+        const auto t = XmltvGuide::parseTime(text);
+        QCOMPARE(t.has_value(), utc.isValid());
+        if (t)
+            QCOMPARE(*t, utc.toSecsSinceEpoch());
+    }
+
+    // The guide matched to the playlist's channels by tvg-id (any case), else by a display name;
+    // only the window from yesterday to three days ahead; the first title; plain or gzip, given
+    // in any pieces.
+    void xmltvGuide_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece");
+        QTest::newRow("plain, whole") << kGuide << int(kGuide.size());
+        QTest::newRow("plain, 7-byte pieces") << kGuide << 7;
+        QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20);
+        QTest::newRow("gzip, 5-byte pieces") << gzip(kGuide) << 5;
+    }
+    void xmltvGuide()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece);
+        const Read r = readGuide(bytes, piece);
+        QVERIFY2(r.whole, qPrintable(r.error));
+        QCOMPARE(titles(r.guide, "1"), (QStringList {"Evening & News", "Late"}));
+        QCOMPARE(titles(r.guide, "2"), (QStringList {"Film"}));
+        QVERIFY(!r.guide.programmes.contains("3"));
+        QCOMPARE(r.guide.programmes.value("1").first().start, QDateTime(QDate(2026, 12, 15), QTime(17, 30), Qt::UTC).toSecsSinceEpoch());
+
+        // In the shape of the Xtream guide: Base64 titles; on air at 17:45 UTC the first programme.
+        const auto shaped = r.guide.programsOf("1", QDateTime(QDate(2026, 12, 15), QTime(17, 45), Qt::UTC));
+        QCOMPARE(shaped.programs.size(), 2);
+        QCOMPARE(QByteArray::fromBase64(shaped.programs[0]->title.toLatin1()), QByteArray("Evening & News"));
+        QCOMPARE(shaped.current, shaped.programs[0]);
+        const auto back = XmltvGuide::fromJson(r.guide.toJson());
+        QVERIFY(back);
+        QCOMPARE(titles(*back, "1"), titles(r.guide, "1"));
+        QCOMPARE(back->programmes.value("2").first().stop, r.guide.programmes.value("2").first().stop);
+    }
+
+    // A guide that breaks off or turns invalid keeps what was read before; what is not XMLTV
+    // gives nothing; none of it fails loudly.
+    void brokenGuides_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kept"); // programmes of channel 1
+        const qsizetype cut = kGuide.indexOf("<programme start=\"20261215190000");
+        QTest::newRow("cut off") << kGuide.left(cut + 30) << 1;
+        QTest::newRow("garbage inside") << kGuide.left(cut) + "<programme <<< & >>>" << 1;
+        QTest::newRow("cut gzip") << gzip(kGuide).left(gzip(kGuide).size() - 40) << 1;
+        QTest::newRow("not XML") << QByteArray("{\"epg\": []}") << 0;
+        QTest::newRow("a web page") << QByteArray("<html><body>Not found</body></html>") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+    void brokenGuides()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kept);
+        const Read r = readGuide(bytes, 64);
+        QVERIFY(!r.whole);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.guide.programmes.value("1").size(), kept);
     }
 
     // The huge corpus playlist: its entries with stream options are found.

@@ -210,6 +210,61 @@ Json Catalogue::seriesInfo(int id, const std::string& baseUrl) const
     return Json {{"info", Json::array()}, {"episodes", Json::array()}, {"seasons", Json::array()}};
 }
 
+std::string programmeName(int streamId, int slot)
+{
+    return std::string(kWordsA[(streamId + slot) % 20]) + " " + kWordsB[(streamId * 3 + slot) % 20];
+}
+
+namespace {
+
+std::string xmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string xmltvTime(long long t)
+{
+    std::time_t s = t;
+    char b[32];
+    std::strftime(b, sizeof b, "%Y%m%d%H%M%S +0000", std::gmtime(&s));
+    return b;
+}
+
+} // namespace
+
+std::string Catalogue::xmltv(long long now) const
+{
+    // The same programmes as the Xtream guide of each channel, for the M3U playlist's header.
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv generator-info-name=\"qiro-devserver\">\n";
+    for (const auto& ch : liveStreams)
+        out += "  <channel id=\"" + xmlEscaped(ch["epg_channel_id"].get<std::string>()) + "\"><display-name>"
+            + xmlEscaped(ch["name"].get<std::string>()) + "</display-name></channel>\n";
+    const long long hour = 3600;
+    const long long first = (now / hour - 6) * hour;
+    for (const auto& ch : liveStreams) {
+        const int id = ch["stream_id"].get<int>();
+        const std::string channel = xmlEscaped(ch["epg_channel_id"].get<std::string>());
+        for (int slot = 0; slot < 24; ++slot) {
+            const long long start = first + slot * hour;
+            out += "  <programme start=\"" + xmltvTime(start) + "\" stop=\"" + xmltvTime(start + hour) + "\" channel=\"" + channel
+                + "\"><title lang=\"en\">" + xmlEscaped(programmeName(id, slot)) + "</title><desc lang=\"en\">About "
+                + xmlEscaped(programmeName(id, slot)) + ".</desc></programme>\n";
+        }
+    }
+    out += "</tv>\n";
+    return out;
+}
+
 Json Catalogue::guide(int streamId, long long now) const
 {
     Json listings = Json::array();
@@ -217,7 +272,7 @@ Json Catalogue::guide(int streamId, long long now) const
     const long long first = (now / hour - 6) * hour;
     for (int slot = 0; slot < 24; ++slot) {
         const long long start = first + slot * hour;
-        const std::string name = std::string(kWordsA[(streamId + slot) % 20]) + " " + kWordsB[(streamId * 3 + slot) % 20];
+        const std::string name = programmeName(streamId, slot);
         std::time_t s = start, e = start + hour;
         char sb[32], eb[32];
         std::strftime(sb, sizeof sb, "%Y-%m-%d %H:%M:%S", std::gmtime(&s));
@@ -240,7 +295,7 @@ Json Catalogue::guide(int streamId, long long now) const
 
 std::string Catalogue::m3u(const std::string& baseUrl, const std::string& user, const std::string& pass) const
 {
-    std::string out = "#EXTM3U\n";
+    std::string out = "#EXTM3U x-tvg-url=\"" + baseUrl + "/epg.xml.gz\"\n";
     auto entry = [&](const std::string& tvgId, const std::string& name, const std::string& logo, const std::string& group,
                      const std::string& url) {
         out += "#EXTINF:-1 tvg-id=\"" + tvgId + "\" tvg-name=\"" + name + "\" tvg-logo=\"" + logo + "\" group-title=\"" + group

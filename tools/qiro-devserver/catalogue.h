@@ -42,9 +42,13 @@ struct Catalogue {
     Json vodInfo(int id, const std::string& baseUrl) const;
     Json seriesInfo(int id, const std::string& baseUrl) const;
     Json guide(int streamId, long long now) const;
+    // The same guides as one XMLTV document (for the M3U playlist, whose header names it).
+    std::string xmltv(long long now) const;
     std::string m3u(const std::string& baseUrl, const std::string& user, const std::string& pass) const;
 };
 
 std::string base64(const std::string& text);
+// The title of a channel's programme in hour `slot` of its guide.
+std::string programmeName(int streamId, int slot);
 
 } // namespace devserver

@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include <zlib.h>
+
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -31,6 +33,21 @@ std::optional<std::string> readFile(const std::string& path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string gzipped(const std::string& text)
+{
+    z_stream zs {};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
 }
 
 // What a guarded stream (/guarded/...) requires of its client.
@@ -331,6 +348,16 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     } else if (req.path == "/get.php" || req.path == "/m3u/playlist.m3u") {
         std::lock_guard lock(m_mutex);
         send(res, m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
+    } else if (req.path == "/epg.xml" || req.path == "/epg.xml.gz") {
+        std::string xml;
+        {
+            std::lock_guard lock(m_mutex);
+            xml = m_catalogue->xmltv(nowSeconds());
+        }
+        if (req.path == "/epg.xml")
+            send(res, std::move(xml), "application/xml");
+        else
+            send(res, gzipped(xml), "application/gzip");
     } else if (req.path.rfind("/files/", 0) == 0) {
         handleFile(req, res);
     } else if (req.path.rfind("/guarded/", 0) == 0) {

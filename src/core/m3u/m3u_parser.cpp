@@ -1,5 +1,7 @@
 #include "m3u_parser.h"
 
+#include "core/m3u/xmltv_guide.h"
+
 #include "core/util/text_arena.h"
 
 #include "core/util/string_hash.h"
@@ -37,7 +39,7 @@ std::string_view ltrim(std::string_view s)
 // The three attributes the player reads, found in one pass over the attribute="value" pairs of an
 // EXTINF line (a name matches when it ends in the attribute, as "x-tvg-name" does in "tvg-name").
 struct Attributes {
-    std::string_view name, logo, group;
+    std::string_view name, logo, group, tvgId;
 };
 
 Attributes scanAttributes(std::string_view line)
@@ -67,6 +69,8 @@ Attributes scanAttributes(std::string_view line)
         } else if (!haveGroup && endsWith("group-title")) {
             a.group = value;
             haveGroup = true;
+        } else if (a.tvgId.empty() && endsWith("tvg-id")) {
+            a.tvgId = value;
         }
         pos = valueEnd + 1;
     }
@@ -204,6 +208,7 @@ struct ParsedEntry {
     std::string_view name;
     std::string_view seriesTitle;
     std::string seriesId;
+    std::string_view tvgId; // a channel's guide id
 };
 
 const QString& unknownText()
@@ -262,6 +267,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
         c->icon = toQString(attrs.logo);
         c->extension = kTs;
         c->m3uUrl = toQString(url);
+        out.tvgId = attrs.tvgId;
         c->liked = marks.favoriteChannels.contains(id);
         c->watched = marks.watchedChannels.contains(id);
         out.kind = ParsedEntry::Kind::Channel;
@@ -348,6 +354,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             entries.back().url = t;
     }
     result.entries = static_cast<int>(entries.size());
+    result.guideUrls = guideUrlsOf(text);
     for (const Entry& e : entries)
         if (!e.url.empty() && (!e.userAgent.empty() || !e.referrer.empty()))
             result.headers.insert(QString::fromUtf8(e.url.data(), static_cast<qsizetype>(e.url.size())),
@@ -399,6 +406,8 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             break;
         case ParsedEntry::Kind::Channel:
             p.channel->categoryId = liveIndex.add(p.category, out.channelCategories);
+            if (!result.guideUrls.isEmpty())
+                result.guideChannels.push_back({p.channel->id, toQString(p.tvgId), p.channel->title});
             out.channels.push_back(std::move(p.channel));
             break;
         case ParsedEntry::Kind::Movie:

@@ -4,6 +4,7 @@
 // catalogue lists. It reports skipped entries as diagnostics instead of printing them.
 
 #include "core/m3u/stream_headers.h"
+#include "core/m3u/xmltv_guide.h"
 #include "core/models/catalogue.h"
 
 #include <QByteArray>
@@ -46,6 +47,8 @@ struct SpecialTitles {
 struct M3uParseResult {
     CatalogueLists lists;
     StreamHeaderMap headers;  // the entries whose streams ask for a user agent or a referrer
+    QStringList guideUrls;    // the XMLTV guides its header names
+    QList<GuideChannel> guideChannels; // its channels as the guide matches them (when it names a guide)
     QStringList diagnostics; // one line per entry that could not be read
     int entries = 0;         // #EXTINF entries seen
 };

@@ -36,7 +36,10 @@ QString ContentRepository::actionUrl(const QString& action) const
     return m_session->xtreamApiUrl + QStringLiteral("&action=") + action;
 }
 
-ContentRepository::~ContentRepository() = default;
+ContentRepository::~ContentRepository()
+{
+    *m_alive = false;
+}
 
 QString ContentRepository::cacheKey(ContentsType kind, bool categories)
 {
@@ -118,6 +121,7 @@ MarkSets ContentRepository::marksOf(ContentsType kind, bool withProgress) const
 template<class T, class Decode>
 QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType kind, bool categories, QString action, Decode decode)
 {
+    m_m3uActive = false;
     const SavedData cached = getSavedData(kind, categories);
     if (cached.state == SavedData::State::Unusable)
         co_return {};
@@ -242,6 +246,17 @@ MediaDetails ContentRepository::readDetails(const JsonDoc& answer, ContentsType 
 
 QCoro::Task<GuideResult> ContentRepository::getPrograms(QString streamId)
 {
+    if (m_m3uActive) {
+        // An M3U playlist's guide comes from its XMLTV files, in the same shape.
+        auto waiting = m3uGuide();
+        const std::shared_ptr<const XmltvGuide> guide = co_await waiting;
+        if (!guide)
+            co_return GuideResult {};
+        XmltvGuide::Result r = guide->programsOf(streamId, clock::now());
+        if (r.programs.isEmpty())
+            co_return GuideResult {};
+        co_return GuideResult {std::move(r.programs), std::move(r.current)};
+    }
     auto request = m_http->get(actionUrl(QStringLiteral("get_simple_data_table&stream_id=") + streamId));
     const HttpResponse response = co_await request;
     if (!response.ok || !response.isJson)
@@ -345,6 +360,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
             for (const QString& line : std::as_const(w.parsed->diagnostics))
                 qCWarning(lcM3u).noquote() << line;
             StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
+            startM3uGuide(std::move(w.parsed->guideUrls), std::move(w.parsed->guideChannels));
             co_return std::move(w.parsed->lists);
         }
     }
@@ -372,7 +388,109 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     for (const QString& line : std::as_const(w.parsed->diagnostics))
         qCWarning(lcM3u).noquote() << line;
     StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
+    startM3uGuide(std::move(w.parsed->guideUrls), std::move(w.parsed->guideChannels));
     co_return std::move(w.parsed->lists);
+}
+
+QCoro::Task<std::shared_ptr<const XmltvGuide>> ContentRepository::m3uGuide()
+{
+    using Guide = std::shared_ptr<const XmltvGuide>;
+    if (m_m3uGuide.isCanceled() || (!m_m3uGuide.isStarted() && !m_m3uGuide.isFinished()))
+        co_return Guide {};
+    const QFuture<std::shared_ptr<const XmltvGuide>> future = m_m3uGuide;
+    co_await future;
+    co_return future.resultCount() > 0 ? future.result() : Guide {};
+}
+
+void ContentRepository::startM3uGuide(QStringList urls, QList<GuideChannel> channels)
+{
+    m_m3uActive = true;
+    auto promise = std::make_shared<QPromise<std::shared_ptr<const XmltvGuide>>>();
+    m_m3uGuide = promise->future();
+    promise->start();
+    const quint64 generation = ++m_guideGeneration;
+    if (urls.isEmpty()) {
+        promise->addResult(nullptr);
+        promise->finish();
+        return;
+    }
+    // Runs on by itself; it touches this repository only while it is alive.
+    (void)loadM3uGuide(m_alive, this, generation, std::move(urls), std::move(channels), std::move(promise));
+}
+
+QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation,
+                                              QStringList urls, QList<GuideChannel> channels,
+                                              std::shared_ptr<QPromise<std::shared_ptr<const XmltvGuide>>> promise)
+{
+    auto finish = [&promise](std::shared_ptr<const XmltvGuide> guide) {
+        promise->addResult(std::move(guide));
+        promise->finish();
+    };
+    const QDateTime now = clock::now();
+    // The copy of the last day, when it is the same playlist's.
+    {
+        const QString stamp = self->m_storage->getStringData(keys::savedM3uGuideDate);
+        bool ok = false;
+        const qint64 savedAt = stamp.toLongLong(&ok);
+        const store::SharedBytes saved = self->m_storage->getStringBytes(keys::savedM3uGuide);
+        if (ok && saved.size() > 0 && now.toSecsSinceEpoch() - savedAt < 24 * 3600 && now.toSecsSinceEpoch() >= savedAt) {
+            QFuture<std::optional<XmltvGuide>> reading = QtConcurrent::run([saved] {
+                return XmltvGuide::fromJson(QByteArray::fromRawData(saved.data(), static_cast<qsizetype>(saved.size())));
+            });
+            std::optional<XmltvGuide> guide = co_await reading;
+            if (guide) {
+                finish(std::make_shared<const XmltvGuide>(std::move(*guide)));
+                co_return;
+            }
+        }
+    }
+
+    auto http = std::make_shared<HttpClient>();
+    const auto window = XmltvGuide::windowAround(now);
+    auto guide = std::make_shared<XmltvGuide>();
+    for (const QString& url : std::as_const(urls)) {
+        auto request = http->get(url, RequestLimits::large());
+        HttpResponse response = co_await request;
+        if (!*alive) {
+            finish(nullptr);
+            co_return;
+        }
+        if (!response.ok) {
+            qCWarning(lcM3u).noquote() << "cannot load the guide" << HttpClient::redacted(url) << ":" << response.error;
+            continue;
+        }
+        const QByteArray body = std::move(response.body);
+        QFuture<std::pair<XmltvGuide, QString>> reading = QtConcurrent::run([body, channels, window] {
+            XmltvGuide g;
+            XmltvReader reader(channels, window, g);
+            constexpr qsizetype kPiece = 1 << 20;
+            for (qsizetype at = 0; at < body.size(); at += kPiece)
+                if (!reader.feed(QByteArrayView(body.constData() + at, std::min(kPiece, body.size() - at))))
+                    break;
+            reader.finish();
+            return std::make_pair(std::move(g), reader.error());
+        });
+        auto [read, error] = co_await reading;
+        if (!*alive) {
+            finish(nullptr);
+            co_return;
+        }
+        if (!error.isEmpty())
+            qCWarning(lcM3u).noquote() << "guide" << HttpClient::redacted(url) << ":" << error;
+        // A channel keeps the programmes of the first guide that has any for it.
+        for (auto it = read.programmes.begin(); it != read.programmes.end(); ++it)
+            if (!guide->programmes.contains(it.key()))
+                guide->programmes.insert(it.key(), std::move(it.value()));
+    }
+    if (generation == self->m_guideGeneration && !guide->isEmpty()) {
+        QFuture<QByteArray> writing = QtConcurrent::run([guide] { return guide->toJson(); });
+        const QByteArray compact = co_await writing;
+        if (*alive && generation == self->m_guideGeneration) {
+            self->m_storage->saveStringBytes(keys::savedM3uGuide, sharedBytes(compact));
+            self->m_storage->saveStringData(keys::savedM3uGuideDate, QString::number(now.toSecsSinceEpoch()));
+        }
+    }
+    finish(guide->isEmpty() ? nullptr : std::shared_ptr<const XmltvGuide>(guide));
 }
 
 } // namespace qiro

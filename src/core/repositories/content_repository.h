@@ -5,6 +5,9 @@
 #include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
 
+#include <QFuture>
+#include <QPromise>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -73,7 +76,15 @@ public:
 
     HttpClient* http() const { return m_http.get(); }
 
+    // The guide of the M3U playlist read last, once its XMLTV files are in (or their copy from
+    // the playlist store, for a day); null when it names none or none could be read.
+    QCoro::Task<std::shared_ptr<const XmltvGuide>> m3uGuide();
+
 private:
+    void startM3uGuide(QStringList urls, QList<GuideChannel> channels);
+    static QCoro::Task<> loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation, QStringList urls,
+                                      QList<GuideChannel> channels,
+                                      std::shared_ptr<QPromise<std::shared_ptr<const XmltvGuide>>> promise);
     template<class T, class Decode>
     QCoro::Task<QList<std::shared_ptr<T>>> loadList(ContentsType kind, bool categories, QString action, Decode decode);
     MarkSets marksOf(ContentsType kind, bool withProgress) const;
@@ -83,6 +94,12 @@ private:
     std::shared_ptr<UtilRepository> m_util;
     std::shared_ptr<Session> m_session;
     std::unique_ptr<HttpClient> m_http;
+
+    // The M3U guide: whether the playlist read last is an M3U one, and its guide as it comes.
+    bool m_m3uActive = false;
+    QFuture<std::shared_ptr<const XmltvGuide>> m_m3uGuide;
+    quint64 m_guideGeneration = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace qiro

@@ -45,6 +45,9 @@ inline constexpr QLatin1String savedChannelCategories {"saved-channel-categories
 inline constexpr QLatin1String savedMovies {"saved-movies"};
 inline constexpr QLatin1String savedSeries {"saved-series"};
 inline constexpr QLatin1String savedChannels {"saved-channels"};
+// An M3U playlist's guide in compact form, and when it was read (seconds since the epoch).
+inline constexpr QLatin1String savedM3uGuide {"saved-m3u-guide"};
+inline constexpr QLatin1String savedM3uGuideDate {"saved-m3u-guide-date"};
 inline constexpr QLatin1String savedM3uData {"saved-m3u-data"};
 
 } // namespace qiro::keys

@@ -1,0 +1,86 @@
+#pragma once
+
+// The programme guide of an M3U playlist, read from the XMLTV files its header names
+// (#EXTM3U x-tvg-url="URL[,URL…]" or url-tvg="…"). Only the programmes of the playlist's own
+// channels from the start of yesterday to three days ahead are kept, in a compact form.
+
+#include "core/models/catalogue.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace qiro {
+
+// A playlist channel as the guide matches it: by its tvg-id, else by its name.
+struct GuideChannel {
+    QString id;    // the channel record's id
+    QString tvgId; // empty when the entry has none
+    QString name;
+};
+
+struct GuideProgramme {
+    qint64 start = 0; // seconds since the epoch
+    qint64 stop = 0;
+    QString title;
+};
+
+class XmltvGuide {
+public:
+    // Channel record id -> its programmes in file order.
+    QHash<QString, QList<GuideProgramme>> programmes;
+
+    bool isEmpty() const { return programmes.isEmpty(); }
+    std::size_t programmeCount() const;
+
+    // The window of kept programmes around `now`: from the start of yesterday (local time) to
+    // three days ahead.
+    static std::pair<qint64, qint64> windowAround(const QDateTime& now);
+    // "20261215183000 +0100" (the offset may be missing: UTC); nullopt when unreadable.
+    static std::optional<qint64> parseTime(QStringView text);
+
+    // The channel's guide in the shape of the Xtream guide answer: titles in Base64, the current
+    // programme the first of today's local date with start < now < stop.
+    struct Result {
+        ProgramList programs;
+        std::shared_ptr<ProgramModel> current;
+    };
+    Result programsOf(const QString& channelId, const QDateTime& now) const;
+
+    // The compact form kept in the playlist's store, and back (nullopt: not such a text).
+    QByteArray toJson() const;
+    static std::optional<XmltvGuide> fromJson(const QByteArray& json);
+};
+
+// Reads XMLTV text given piece by piece (plain or gzip, recognised by its first bytes) into a
+// guide, keeping only what `channels` need within `window`. A file that breaks off or turns
+// invalid keeps what was read before the fault; `error()` then names it.
+class XmltvReader {
+public:
+    XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into);
+    ~XmltvReader();
+    XmltvReader(const XmltvReader&) = delete;
+    XmltvReader& operator=(const XmltvReader&) = delete;
+
+    // False once the text cannot be read further (not XML, broken, bad compression).
+    bool feed(QByteArrayView bytes);
+    // Ends the text: true when it was a whole XMLTV document.
+    bool finish();
+    QString error() const;
+    std::size_t kept() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The guide addresses in an M3U playlist's header line, in order, without repeats.
+QStringList guideUrlsOf(std::string_view playlistText);
+
+} // namespace qiro
