@@ -3,6 +3,7 @@
 // publish a favourite mark.
 
 #include "bench_util.h"
+#include "heartbeat.h"
 
 #include "core/blocs/content_bloc.h"
 #include "core/registry/session.h"
@@ -73,17 +74,7 @@ int main(int argc, char* argv[])
     // The UI thread's longest stall during a load is measured with a 1 ms heartbeat: from the
     // server (answers received, handed to the workers), and in a reload that replaces a loaded
     // catalogue (old records released, new ones taken over).
-    QElapsedTimer beat;
-    beat.start();
-    qint64 last = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    heart.start();
+    Heartbeat heart;
 
     std::vector<double> fromServer, serverStalls;
     for (int i = 0; i < 5; ++i) {
@@ -93,18 +84,16 @@ int main(int argc, char* argv[])
             storage->saveStringData(key, QString());
         bloc.clear();
         QTest::qWait(20);
-        last = beat.nsecsElapsed();
-        longest = 0;
+        heart.reset();
         fromServer.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
-        serverStalls.push_back(longest / 1e6);
+        serverStalls.push_back(heart.longestMs());
     }
     std::vector<double> fromCache, stalls;
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(20);
-        last = beat.nsecsElapsed();
-        longest = 0;
+        heart.reset();
         fromCache.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
-        stalls.push_back(longest / 1e6);
+        stalls.push_back(heart.longestMs());
     }
     std::vector<double> marks;
     const auto movies = bloc.state().movies;

@@ -4,6 +4,7 @@
 // reported (median and worst of 3), with the peak memory the process reached.
 
 #include "bench_util.h"
+#include "heartbeat.h"
 #include "support/devserver.h"
 #include "support/peak_memory.h"
 
@@ -54,17 +55,7 @@ int main(int argc, char* argv[])
     content->http()->setTimeouts(1000ms, 1000ms);
     playlists->http()->setTimeouts(1000ms, 1000ms);
 
-    QElapsedTimer beat;
-    beat.start();
-    qint64 last = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    heart.start();
+    Heartbeat heart;
 
     struct Call {
         const char* name;
@@ -95,10 +86,9 @@ int main(int argc, char* argv[])
                 storage->saveStringData(keys::savedMovies, QString());
                 test::restartPeakMemory();
                 QTest::qWait(20);
-                last = beat.nsecsElapsed();
-                longest = 0;
+                heart.reset();
                 call.run();
-                stalls.push_back(longest / 1e6);
+                stalls.push_back(heart.longestMs());
                 peak = std::max(peak, test::peakMemory());
             }
             std::printf("%-14s %-10s %11.1f ms %11.1f ms %12lld\n", call.name, qPrintable(fault), median(stalls),

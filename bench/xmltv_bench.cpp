@@ -5,7 +5,9 @@
 // the kept guide, and the time to answer one channel's guide (median of 1,001).
 
 #include "bench_util.h"
+#include "heartbeat.h"
 #include "support/devserver.h"
+#include "support/gzip.h"
 #include "support/peak_memory.h"
 
 #include "core/m3u/xmltv_guide.h"
@@ -23,8 +25,6 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
-
-#include <zlib.h>
 
 using namespace qiro;
 using namespace qiro::bench;
@@ -75,21 +75,6 @@ QByteArray makeGuide(qint64 now)
     return xml;
 }
 
-QByteArray gzip(const QByteArray& text)
-{
-    z_stream zs {};
-    deflateInit2(&zs, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(text.size()))), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(static_cast<qsizetype>(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -98,7 +83,7 @@ int main(int argc, char* argv[])
     tuneAllocator();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QByteArray xml = makeGuide(now);
-    const QByteArray packed = gzip(xml);
+    const QByteArray packed = test::gzip(xml);
     std::printf("guide: %.1f MB of XML, %.1f MB gzip, %d channels, %d programmes\n", xml.size() / 1048576.0, packed.size() / 1048576.0,
                 kChannels, kChannels * kPerChannel);
 
@@ -168,29 +153,19 @@ int main(int argc, char* argv[])
     auto util = std::make_shared<UtilRepository>(storage, nullptr, session);
     auto content = std::make_shared<ContentRepository>(storage, util, session);
 
-    QElapsedTimer beat;
-    beat.start();
-    qint64 lastBeat = 0, longest = 0;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 t = beat.nsecsElapsed();
-        longest = std::max(longest, t - lastBeat);
-        lastBeat = t;
-    });
-    heart.start();
-    lastBeat = beat.nsecsElapsed();
+    Heartbeat heart;
+    heart.reset();
     const double a = nowMs();
     const auto lists = QCoro::waitFor(content->parseM3U(server.base() + "/files/list.m3u"));
     const double listed = nowMs() - a;
-    const double listStall = longest / 1e6;
-    longest = 0;
+    const double listStall = heart.longestMs();
+    heart.reset();
     const auto guide = QCoro::waitFor(content->getPrograms(QStringLiteral("0")));
     const double guided = nowMs() - a;
     std::printf("playlist of %lld channels read in %.0f ms; first guide answer %.0f ms after the start; %lld programmes for channel 0\n",
                 lists ? (long long)lists->channels.size() : -1LL, listed, guided, guide.programs ? (long long)guide.programs->size() : -1LL);
     report("longest stall of the calling thread while the playlist is read", listStall);
-    report("longest stall of the calling thread while its guide is read", longest / 1e6);
+    report("longest stall of the calling thread while its guide is read", heart.longestMs());
     storage->flush();
     return 0;
 }

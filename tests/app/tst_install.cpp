@@ -2,6 +2,8 @@
 // program started from another folder, the launcher entry and metadata checked by their
 // validators, and the Debian package built and looked into.
 
+#include "support/player_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -87,17 +89,9 @@ private slots:
             QVERIFY2(help.out.contains(option), option);
 
         QProcess p;
-        auto e = userEnv();
-        e.insert("QT_LOGGING_RULES", "qiro.screens.info=true");
-        p.setProcessEnvironment(e);
         p.setWorkingDirectory(QDir::rootPath());
-        p.start(player, {});
-        QVERIFY(p.waitForStarted());
         QString err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("screen shown: splashScreen")
-                                     || p.state() == QProcess::NotRunning,
-                                 30000);
-        QVERIFY2(p.state() == QProcess::Running, qPrintable(err));
+        QVERIFY2(qiro::test::startToSplash(p, player, {}, userEnv(), err), qPrintable(err));
         p.terminate();
         p.waitForFinished(5000);
         QVERIFY2(!err.contains("start-up failed"), qPrintable(err));

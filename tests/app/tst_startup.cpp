@@ -1,6 +1,7 @@
 // The real program, started as a user starts it: a clean start, a second copy, a bad settings file.
 
 #include "store/frame_store.h"
+#include "support/player_process.h"
 
 #include <QFile>
 #include <QProcess>
@@ -26,16 +27,9 @@ private slots:
     void cleanStartReachesTheSplashAndSavesTheDeviceId()
     {
         QProcess p;
-        auto e = env();
-        e.insert("QT_LOGGING_RULES", "qiro.screens.info=true");
-        p.setProcessEnvironment(e);
-        p.start(QIRO_BIN_DIR "/qiro-player");
-        QVERIFY(p.waitForStarted());
-        // The splash shows (however long a busy machine takes), and the program keeps running.
         QString err;
-        QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(p.readAllStandardError())).contains("screen shown: splashScreen")
-                                     || p.state() == QProcess::NotRunning,
-                                 30000);
+        // The splash shows, and the program keeps running.
+        QVERIFY2(qiro::test::startToSplash(p, QIRO_BIN_DIR "/qiro-player", {}, env(), err), qPrintable(err));
         QVERIFY(!p.waitForFinished(1000));
         p.terminate();
         p.waitForFinished(5000);
@@ -94,16 +88,8 @@ private slots:
     void secondStartBringsTheFirstWindowToTheFront()
     {
         QProcess first;
-        auto e = env();
-        e.insert("QT_LOGGING_RULES", "qiro.screens.info=true");
-        first.setProcessEnvironment(e);
-        first.start(QIRO_BIN_DIR "/qiro-player");
-        QVERIFY(first.waitForStarted());
         QString firstErr;
-        QTRY_VERIFY_WITH_TIMEOUT((firstErr += QString::fromUtf8(first.readAllStandardError())).contains("screen shown: splashScreen")
-                                     || first.state() == QProcess::NotRunning,
-                                 30000);
-        QVERIFY2(first.state() == QProcess::Running, qPrintable(firstErr));
+        QVERIFY2(qiro::test::startToSplash(first, QIRO_BIN_DIR "/qiro-player", {}, env(), firstErr), qPrintable(firstErr));
 
         QProcess second;
         second.setProcessEnvironment(env());

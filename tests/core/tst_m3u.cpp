@@ -1,11 +1,10 @@
 #include "core/m3u/m3u_parser.h"
 #include "core/m3u/xmltv_guide.h"
+#include "support/gzip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-
-#include <zlib.h>
 
 using namespace qiro;
 
@@ -35,21 +34,6 @@ const QByteArray kWorked = "#EXTM3U\n"
                            "http://host/series/u/p/3.mp4\n"
                            "#EXTINF:-1 tvg-name=\"Dark Hills S02 E06\" group-title=\"Drama\",Dark Hills S02 E06\n"
                            "http://host/series/u/p/4.mp4\n";
-
-QByteArray gzip(const QByteArray& text)
-{
-    z_stream zs {};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(text.size()))), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(static_cast<qsizetype>(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
 
 // A guide around 2026-12-15 18:30 local time (the tests run in UTC).
 const QByteArray kGuide = "<?xml version=\"1.0\"?>\n<tv>\n"
@@ -94,6 +78,8 @@ QStringList titles(const XmltvGuide& g, const QString& channel)
 }
 
 } // namespace
+
+using test::gzip;
 
 class TestM3u : public QObject {
     Q_OBJECT
