@@ -281,7 +281,8 @@ private slots:
         QCOMPARE(d.records[2]->title, QString("After \u00e9"));
         QCOMPARE(d.records[2]->id, QString("3"));
         // The parser's copy of the text is the one unavoidable cost (the answer is already held).
-        QVERIFY2(grown < huge + huge / 2, qPrintable(QString("loading held %1 MB more").arg(grown >> 20)));
+        if (test::kMemoryIsMeasurable)
+            QVERIFY2(grown < huge + huge / 2, qPrintable(QString("loading held %1 MB more").arg(grown >> 20)));
     }
 
     // Texts made in an arena read exactly as Qt's own (malformed UTF-8 included), end with a zero

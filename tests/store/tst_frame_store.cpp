@@ -395,7 +395,8 @@ private slots:
             s->flush();
         }
         const qint64 grown = (qiro::test::statusKilobytes("VmRSS:") - before) * 1024;
-        QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QString("the store holds %1 MB more").arg(grown >> 20)));
+        if (qiro::test::kMemoryIsMeasurable)
+            QVERIFY2(grown < 16 * 1024 * 1024, qPrintable(QString("the store holds %1 MB more").arg(grown >> 20)));
         auto check = [&](const char* key, char c, std::size_t n) {
             const SharedBytes b = s->getTextShared(key);
             QCOMPARE(b.size(), n);
@@ -466,6 +467,10 @@ private slots:
             QProcess p;
             p.start(writer, {dir, QString::number(run)});
             QVERIFY(p.waitForStarted());
+            // One kill in three at any moment from the start (opening included); the others once
+            // the writer is writing (its first confirmation), however slowly this build starts.
+            if (run % 3 != 0)
+                p.waitForReadyRead(10000);
             QThread::usleep(random.bounded(1000, 60000));
             p.kill();
             QVERIFY(p.waitForFinished());

@@ -6,6 +6,14 @@
 
 namespace qiro::test {
 
+// AddressSanitizer keeps freed memory aside and maps shadow memory: the process's memory then says
+// nothing about what the program holds, and bounds on it are not checked.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMemoryIsMeasurable = false;
+#else
+inline constexpr bool kMemoryIsMeasurable = true;
+#endif
+
 inline qint64 statusKilobytes(const char* field)
 {
     QFile f("/proc/self/status");

@@ -243,7 +243,7 @@ private slots:
         QTRY_VERIFY(qml.item("fullPlayerBar"));
         QTRY_COMPARE(player->width(), qreal(qml.window->width()));
         QTest::keyClick(qml.window, Qt::Key_Escape); // the bar's back: the split layout again
-        QTRY_VERIFY(qml.item("smallPlayerBar"));
+        QTRY_VERIFY_WITH_TIMEOUT(qml.item("smallPlayerBar"), 15000); // a sanitizer build on a busy machine is slow here
         QTest::keyClick(qml.window, Qt::Key_Escape); // the screen closes
         QTRY_VERIFY(!qml.item("channelsScreen"));
     }
