@@ -5,12 +5,32 @@
 
 #include "core/util/memory.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+// A large playlist's records fill tens of megabytes of fresh memory, one page fault per 4 KB page.
+// With the allocator's memory in huge pages the tool takes half the time (0.07 s instead of 0.14 s
+// for the 54,000-entry corpus playlist). The C library reads that setting only when a process
+// starts, so the tool starts itself once more with it; a setting of the user's own is left alone.
+void restartWithHugePages(char* argv[])
+{
+    if (std::getenv("GLIBC_TUNABLES"))
+        return;
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
+    ::execv("/proc/self/exe", argv);
+    ::unsetenv("GLIBC_TUNABLES"); // no restart: carry on as started
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    restartWithHugePages(argv);
     qiro::tuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
