@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QWindow>
 
 #include <cstdio>

@@ -57,7 +57,7 @@ SharedBytes SharedBytes::take(std::string s)
 
 void SharedBytes::prefault() const
 {
-    if (view.size() < 64 * 1024)
+    if (view.size() < kLargeValueBytes)
         return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(view.data()) / page * page;
@@ -140,9 +140,8 @@ std::uint32_t getU32(const char* p)
 std::optional<DecodedFrame> decodeFrame(std::string_view data, std::size_t offset, StopReason& reason,
                                         const std::shared_ptr<const void>& owner)
 {
-    constexpr std::size_t kShareFrom = 64 * 1024;
     auto bytesOf = [&owner](const char* p, std::size_t n) {
-        if (owner && n >= kShareFrom)
+        if (owner && n >= kLargeValueBytes)
             return SharedBytes {owner, std::string_view(p, n)};
         return SharedBytes::take(std::string(p, n));
     };

@@ -27,6 +27,9 @@ constexpr std::uint8_t kMaxValueType = 12;
 // At least kReadPadding readable bytes follow the view, so a SIMD JSON parser can read the bytes
 // where they lie.
 inline constexpr std::size_t kReadPadding = 64;
+// Values this large are not copied when a store file is read (they point into its buffer), and a
+// store keeps such texts in its file rather than in memory once written.
+inline constexpr std::size_t kLargeValueBytes = 64 * 1024;
 struct SharedBytes {
     std::shared_ptr<const void> owner;
     std::string_view view;

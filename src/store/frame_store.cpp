@@ -249,7 +249,7 @@ bool FrameStore::load(OpenError* error)
 
 bool FrameStore::isLarge(const Value& v)
 {
-    return v.isText() && v.bytes.size() >= 64 * 1024;
+    return v.isText() && v.bytes.size() >= kLargeValueBytes;
 }
 
 Value FrameStore::valueOf(const MemEntry& e) const

@@ -139,7 +139,6 @@ struct XmltvReader::Impl {
     bool failed = false;
     bool sawRoot = false;
     bool rootClosed = false;
-    std::size_t kept = 0;
 
     // Compression, decided by the first bytes.
     enum class Kind { Unknown, Plain, Gzip } kind = Kind::Unknown;
@@ -200,10 +199,8 @@ struct XmltvReader::Impl {
     {
         if (!programmeTargets || !inWindow)
             return;
-        for (const QString& id : *programmeTargets) {
+        for (const QString& id : *programmeTargets)
             guide.programmes[id].push_back({start, stop, title});
-            ++kept;
-        }
     }
 
     void readTokens()
@@ -383,11 +380,6 @@ bool XmltvReader::finish()
 QString XmltvReader::error() const
 {
     return d->error;
-}
-
-std::size_t XmltvReader::kept() const
-{
-    return d->kept;
 }
 
 QStringList guideUrlsOf(std::string_view text)

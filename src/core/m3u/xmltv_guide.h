@@ -13,8 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
+#include <optional>
 
 namespace qiro {
 
@@ -73,7 +73,6 @@ public:
     // Ends the text: true when it was a whole XMLTV document.
     bool finish();
     QString error() const;
-    std::size_t kept() const;
 
 private:
     struct Impl;

@@ -1,7 +1,6 @@
 #include "image_network.h"
 
 #include <QNetworkReply>
-#include <QPointer>
 
 namespace qiro {
 
@@ -17,11 +16,10 @@ QNetworkReply* ImageNetworkAccess::createRequest(Operation op, const QNetworkReq
     QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, outgoingData);
     const qint64 cap = m_maxBytes;
     // The announced length is checked as soon as the headers are in, the received count as it grows.
-    auto check = [reply, cap](qint64 received, qint64 total) {
-        if (received > cap || total > cap)
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64) {
+        if (received > cap)
             reply->abort();
-    };
-    connect(reply, &QNetworkReply::downloadProgress, reply, check);
+    });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)
             reply->abort();

@@ -357,11 +357,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
             co_return std::nullopt;
         }
         if (w.parsed) {
-            for (const QString& line : std::as_const(w.parsed->diagnostics))
-                qCWarning(lcM3u).noquote() << line;
-            StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
-            startM3uGuide(std::move(w.parsed->guideUrls), std::move(w.parsed->guideChannels));
-            co_return std::move(w.parsed->lists);
+            co_return adoptM3u(std::move(*w.parsed));
         }
     }
 
@@ -385,11 +381,18 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     Work w = co_await job;
     if (w.toSave)
         m_storage->saveStringBytes(cached.key, w.toSave);
-    for (const QString& line : std::as_const(w.parsed->diagnostics))
+    co_return adoptM3u(std::move(*w.parsed));
+}
+
+CatalogueLists ContentRepository::adoptM3u(M3uParseResult parsed)
+{
+    // The entries it could not read, the streams' own options for the player, the guide on its
+    // way, and the lists for the caller.
+    for (const QString& line : std::as_const(parsed.diagnostics))
         qCWarning(lcM3u).noquote() << line;
-    StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(w.parsed->headers)));
-    startM3uGuide(std::move(w.parsed->guideUrls), std::move(w.parsed->guideChannels));
-    co_return std::move(w.parsed->lists);
+    StreamHeaderTable::publish(std::make_shared<const StreamHeaderMap>(std::move(parsed.headers)));
+    startM3uGuide(std::move(parsed.guideUrls), std::move(parsed.guideChannels));
+    return std::move(parsed.lists);
 }
 
 QCoro::Task<std::shared_ptr<const XmltvGuide>> ContentRepository::m3uGuide()

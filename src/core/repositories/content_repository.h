@@ -81,6 +81,7 @@ public:
     QCoro::Task<std::shared_ptr<const XmltvGuide>> m3uGuide();
 
 private:
+    CatalogueLists adoptM3u(M3uParseResult parsed);
     void startM3uGuide(QStringList urls, QList<GuideChannel> channels);
     static QCoro::Task<> loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation, QStringList urls,
                                       QList<GuideChannel> channels,
