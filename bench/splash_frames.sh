@@ -59,7 +59,7 @@ for run in $(seq 0 "$runs"); do
   # The first start (run 0) only warms the devserver, which makes each list once.
   [ "$run" = 0 ] && continue
   # The first frames after the splash appears wait for the renderer to start (shaders, textures):
-  # they are left out. The animation itself draws a frame every 50 ms.
+  # they are left out. The animation itself draws a frame every 30 ms.
   gaps=$(awk '/screen shown: splashScreen/{s=1; n=0} /home requested/{s=0; h=1} /screen shown: homeScreen/{h=0}
     /gui thread\] polishAndSync: start, elapsed since last call/ {
       v = 0; for (i = 1; i <= NF; i++) if ($i == "call:") v = $(i + 1) + 0

@@ -515,11 +515,12 @@ void drawDefaultPoster()
     save(img, QStringLiteral("default_img.png"));
 }
 
-// Frames of the loading animation: a ring of twelve dots whose brightness runs around it.
+// Frames of the loading animation: a ring of twelve dots whose brightness runs around it, 40 frames
+// shown 30 ms each (a turn in 1.2 s): smooth, and a late frame stands out in the frame timings.
 void drawLoaderFrames(const QString& framesDir)
 {
     QDir().mkpath(framesDir);
-    const int size = 160, frames = 24, dots = 12;
+    const int size = 160, frames = 40, dots = 12;
     for (int f = 0; f < frames; ++f) {
         QImage img = canvas(size, size);
         QPainter p(&img);

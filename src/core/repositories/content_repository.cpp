@@ -6,6 +6,7 @@
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
+#include "core/util/background.h"
 #include "core/util/clock.h"
 #include "core/util/text_keys.h"
 
@@ -129,6 +130,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
         QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] {
+            lowerThreadPriority();
             bytes.prefault();
             return decode(bytes);
         });
@@ -147,7 +149,10 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
             co_return {};
         }
         const store::SharedBytes bytes = sharedBytes(std::move(response.body));
-        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] { return decode(bytes); });
+        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] {
+            lowerThreadPriority();
+            return decode(bytes);
+        });
         decoded = co_await work;
         if (decoded.status == DecodeStatus::NotArray) {
             qCWarning(lcContent).noquote() << action << "answered" << decoded.error;
@@ -339,6 +344,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
         QFuture<Work> job = QtConcurrent::run([bytes, marks, titles] {
+            lowerThreadPriority();
             Work w;
             simdjson::dom::parser parser;
             auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
@@ -370,6 +376,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     }
     const QByteArray body = response.body;
     QFuture<Work> job = QtConcurrent::run([body, marks, titles] {
+        lowerThreadPriority();
         Work w;
         std::string storage;
         const std::string_view text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), storage);
