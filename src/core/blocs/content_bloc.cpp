@@ -6,6 +6,7 @@
 #include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
+#include "core/util/memory.h"
 
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
@@ -142,6 +143,7 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
     s.series = std::move(lists.series);
     s.channels = std::move(lists.channels);
     emitState(std::move(s));
+    releaseFreeMemorySoon();
 }
 
 QCoro::Task<> ContentBloc::onWatched(WatchedContent e)

@@ -1,14 +1,35 @@
 #include "memory.h"
 
+#include <QThreadPool>
+#include <QTimer>
+
 #include <malloc.h>
 
 namespace qiro {
+
+namespace {
+constexpr int kReleaseDelayMs = 2000;
+}
 
 void tuneAllocator()
 {
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+}
+
+void releaseFreeMemorySoon()
+{
+    // One release for several loads in a row (the timer runs on the calling thread, the UI thread).
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(kReleaseDelayMs, [] {
+        pending = false;
+        // 2–20 ms for a large catalogue's leftovers; each arena is locked only while it is trimmed.
+        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+    });
 }
 
 } // namespace qiro

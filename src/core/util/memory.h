@@ -6,4 +6,10 @@ namespace qiro {
 // for the next catalogue is much cheaper than returning it to the system and faulting it in again.
 void tuneAllocator();
 
+// Once a catalogue is loaded, the answers and parser buffers it was read from are free but still
+// held by the allocator (the setting above keeps them): they are given back to the system on a
+// worker, a moment after the load, when the cache writes and the indexes built after the load are
+// done with them. A later load faults its memory in again, on the workers that read it.
+void releaseFreeMemorySoon();
+
 } // namespace qiro
