@@ -170,7 +170,7 @@ int main(int argc, char* argv[])
 
     report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
     report("load from the cache into records (six lists, marks merged)", load);
-    std::printf("%-62s %10.2f x (target <= 4)\n", "load / simdjson", load / simdjsonOnly);
+    std::printf("%-62s %10.2f x (target <= 2.5)\n", "load / simdjson", load / simdjsonOnly);
     std::printf("%-62s %10.0f\n", "page faults during a load (median of runs)", median(faults));
     report("longest UI-thread block during a load (median of runs)", median(gaps));
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <cstdint>
+#include <thread>
+
 using namespace qiro;
 
 namespace {
@@ -330,6 +333,50 @@ private slots:
         last.append(QStringLiteral("tail"));
         last[0] = QLatin1Char('g');
         QCOMPARE(last, QStringLiteral("g") + QString(999, 'f') + QStringLiteral("tail"));
+    }
+
+    // Records made in an arena share its blocks: each one stays whole however the others go (in any
+    // order, on another thread), outlives the arena, and is aligned as its type needs.
+    void recordsInAnArena()
+    {
+        std::vector<std::shared_ptr<ContentModel>> made;
+        {
+            TextArena arena;
+            TextArena::Scope scope(arena);
+            // Several record blocks' worth.
+            const int count = static_cast<int>(3 * TextArena::kRecordBlockBytes / sizeof(ContentModel));
+            for (int i = 0; i < count; ++i) {
+                auto r = makeRecord<ContentModel>();
+                r->id = toQString(std::to_string(i));
+                r->title = toQString("title " + std::to_string(i));
+                made.push_back(std::move(r));
+            }
+        }
+        for (const auto& r : made)
+            QCOMPARE(reinterpret_cast<std::uintptr_t>(r.get()) % alignof(ContentModel), std::uintptr_t {0});
+        // Every third record is kept; the others go on another thread, last first.
+        std::vector<std::pair<int, std::shared_ptr<ContentModel>>> kept;
+        std::vector<std::shared_ptr<ContentModel>> dropped;
+        for (int i = 0; i < static_cast<int>(made.size()); ++i) {
+            if (i % 3 == 0)
+                kept.emplace_back(i, std::move(made[i]));
+            else
+                dropped.push_back(std::move(made[i]));
+        }
+        made.clear();
+        std::thread([&dropped] {
+            while (!dropped.empty())
+                dropped.pop_back();
+        }).join();
+        for (const auto& [i, r] : kept) {
+            QCOMPARE(r->id, QString::number(i));
+            QCOMPARE(r->title, QStringLiteral("title %1").arg(i));
+        }
+        // A record made with no arena in scope is an ordinary one.
+        QCOMPARE(TextArena::current(), nullptr);
+        auto plain = makeRecord<ContentModel>();
+        plain->title = QStringLiteral("plain");
+        QCOMPARE(plain->title, QStringLiteral("plain"));
     }
 };
 

@@ -246,7 +246,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
 
     const bool isMovie = contains(url, "/movie/") || contains(url, "vod") || contains(url, "=movie") || contains(url, "==movie==");
     if (isMovie) {
-        auto m = std::make_shared<ContentModel>();
+        auto m = makeRecord<ContentModel>();
         m->id = id;
         m->title = titleOf(name);
         m->icon = toQString(attrs.logo);
@@ -262,7 +262,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
     }
     out.category = removeQuotes(group.substr(0, group.find(',')));
     if (!contains(url, "/series/")) {
-        auto c = std::make_shared<ChannelModel>();
+        auto c = makeRecord<ChannelModel>();
         c->id = id;
         c->title = titleOf(name);
         c->icon = toQString(attrs.logo);
@@ -289,7 +289,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
     std::string_view digits = name.substr(tag + 1, 2);
     while (!digits.empty() && digits.front() == '0')
         digits.remove_prefix(1);
-    auto ep = std::make_shared<EpisodModel>();
+    auto ep = makeRecord<EpisodModel>();
     ep->id = id;
     ep->title = toQString(name);
     ep->icon = toQString(attrs.logo);
@@ -422,7 +422,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             const QString& categoryId = seriesIndex.add(p.category, out.seriesCategories);
             const QString seriesId = toQString(p.seriesId);
             if (out.series.isEmpty() || out.series.back()->id != seriesId) {
-                auto series = std::make_shared<ContentModel>();
+                auto series = makeRecord<ContentModel>();
                 series->id = seriesId;
                 series->categoryId = categoryId;
                 series->title = titleOf(p.seriesTitle);
@@ -437,7 +437,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             }
             const QString& number = p.episode->season;
             if (currentSeasons.isEmpty() || currentSeasons.back()->number != number) {
-                auto season = std::make_shared<SeasonModel>();
+                auto season = makeRecord<SeasonModel>();
                 season->title = kSeason + number;
                 season->number = number;
                 currentSeasons.push_back(std::move(season));

@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "core/util/text_arena.h"
+
 namespace qiro {
 
 namespace {
@@ -20,7 +22,7 @@ Built<CategoryModel> CategoryModel::fromJson(const RecordMap& m)
 {
     using Self = CategoryModel;
     TypeError error;
-    auto r = std::make_shared<CategoryModel>();
+    auto r = makeRecord<CategoryModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     r->title = titleForm(m, "title");
     return {r, {}};
@@ -28,14 +30,14 @@ Built<CategoryModel> CategoryModel::fromJson(const RecordMap& m)
 
 std::shared_ptr<CategoryModel> CategoryModel::make(QString id, QString title)
 {
-    return std::make_shared<CategoryModel>(CategoryModel {std::move(id), std::move(title)});
+    return makeRecord<CategoryModel>(CategoryModel {std::move(id), std::move(title)});
 }
 
 Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
 {
     using Self = ProgramModel;
     TypeError error;
-    auto r = std::make_shared<ProgramModel>();
+    auto r = makeRecord<ProgramModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     QString ignored;
     QIRO_TRY(field::text(m, "channel_id", QStringLiteral(""), ignored, error));
@@ -64,7 +66,7 @@ Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
 {
     using Self = ChannelModel;
     TypeError error;
-    auto r = std::make_shared<ChannelModel>();
+    auto r = makeRecord<ChannelModel>();
     r->id = field::textForm(m, "stream_id");
     r->title = titleForm(m, "name");
     QIRO_TRY(field::text(m, "stream_icon", QStringLiteral(""), r->icon, error));
@@ -83,7 +85,7 @@ Built<SeasonModel> SeasonModel::fromJson(const RecordMap& m)
 {
     using Self = SeasonModel;
     TypeError error;
-    auto r = std::make_shared<SeasonModel>();
+    auto r = makeRecord<SeasonModel>();
     QIRO_TRY(field::text(m, "name", QStringLiteral("Unknown"), r->title, error));
     QIRO_TRY(field::text(m, "cover", QStringLiteral(""), r->cover, error));
     r->number = field::textForm(m, "season_number");
@@ -95,7 +97,7 @@ Built<EpisodModel> EpisodModel::fromJson(const RecordMap& m)
 {
     using Self = EpisodModel;
     TypeError error;
-    auto r = std::make_shared<EpisodModel>();
+    auto r = makeRecord<EpisodModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     r->seriesId = field::textForm(m, "series_id");
     QIRO_TRY(field::text(m, "title", QStringLiteral("Unknown"), r->title, error));
@@ -114,7 +116,7 @@ Built<ContentModel> ContentModel::fromJson(const RecordMap& m)
 {
     using Self = ContentModel;
     TypeError error;
-    auto r = std::make_shared<ContentModel>();
+    auto r = makeRecord<ContentModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
     QIRO_TRY(field::requiredText(m, "category_id", r->categoryId, error));
     r->title = titleForm(m, "title");

@@ -1,5 +1,8 @@
 #include "text_arena.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace qiro {
 
 namespace {
@@ -9,6 +12,54 @@ thread_local TextArena* t_current = nullptr;
 TextArena::~TextArena()
 {
     release();
+    releaseRecordBlock();
+}
+
+void TextArena::releaseRecordBlock()
+{
+    if (m_recordBlock)
+        derefRecordBlock(m_recordBlock);
+    m_recordBlock = nullptr;
+    m_recordUsed = 0;
+}
+
+void TextArena::newRecordBlock()
+{
+    releaseRecordBlock();
+    void* memory = std::malloc(kRecordBlockBytes);
+    if (!memory)
+        throw std::bad_alloc();
+    m_recordBlock = new (memory) RecordBlock; // the arena's own reference
+    m_recordUsed = kRecordHeader;
+}
+
+// Each record is preceded by the address of its block (a header as wide as the strictest alignment,
+// so that the record after it stays aligned).
+void* TextArena::allocateRecord(std::size_t bytes, std::size_t align)
+{
+    if (bytes > kLargestRecord || align > kRecordHeader)
+        throw std::bad_alloc(); // makeRecord never asks for such
+    bytes = (bytes + kRecordHeader - 1) & ~(kRecordHeader - 1);
+    if (!m_recordBlock || m_recordUsed + kRecordHeader + bytes > kRecordBlockBytes)
+        newRecordBlock();
+    char* at = reinterpret_cast<char*>(m_recordBlock) + m_recordUsed;
+    *reinterpret_cast<RecordBlock**>(at) = m_recordBlock;
+    m_recordUsed += kRecordHeader + bytes;
+    m_recordBlock->refs.fetch_add(1, std::memory_order_relaxed);
+    return at + kRecordHeader;
+}
+
+void TextArena::releaseRecord(void* p)
+{
+    derefRecordBlock(*reinterpret_cast<RecordBlock**>(static_cast<char*>(p) - kRecordHeader));
+}
+
+void TextArena::derefRecordBlock(RecordBlock* block)
+{
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~RecordBlock();
+        std::free(block);
+    }
 }
 
 void TextArena::release()

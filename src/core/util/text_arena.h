@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace qiro {
 
@@ -12,8 +16,12 @@ namespace qiro {
 // block; the block is freed when its last text goes. A text modified while others share its block
 // is copied first, as any shared QString is; each text ends with a zero character, as Qt's own do.
 //
+// The records themselves are laid out the same way (`makeRecord`): one heap block holds a few
+// hundred records, each holding a reference to it, so a catalogue costs a few hundred allocations
+// for its records instead of one each.
+//
 // An arena serves one thread at a time. While a `TextArena::Scope` is active on a thread,
-// `toQString` on that thread makes its texts in the scope's arena.
+// `toQString` and `makeRecord` on that thread make their texts and records in the scope's arena.
 class TextArena {
 public:
     TextArena() = default;
@@ -44,13 +52,60 @@ public:
     static constexpr qsizetype kLongText = 4096;
     static constexpr qsizetype kMaxTextBytes = 64 * 1024;
 
+    // Record memory: `bytes` from the current record block (a new one when it is full), which the
+    // allocation holds a reference to; `releaseRecord` drops it, from any thread.
+    void* allocateRecord(std::size_t bytes, std::size_t align);
+    static void releaseRecord(void* p);
+    static constexpr std::size_t kRecordBlockBytes = 256 * 1024;
+    static constexpr std::size_t kLargestRecord = 4096;
+    static constexpr std::size_t kRecordHeader = alignof(std::max_align_t);
+
 private:
+    struct RecordBlock {
+        std::atomic<int> refs {1};
+    };
     void newBlock();
     void release();
+    void newRecordBlock();
+    void releaseRecordBlock();
+    static void derefRecordBlock(RecordBlock* block);
 
     QTypedArrayData<char16_t>* m_block = nullptr;
     char16_t* m_free = nullptr;
     qsizetype m_room = 0;
+    RecordBlock* m_recordBlock = nullptr;
+    std::size_t m_recordUsed = 0;
 };
+
+// An allocator for std::allocate_shared that takes its memory from a TextArena's record blocks.
+template<class T>
+struct RecordAllocator {
+    using value_type = T;
+    explicit RecordAllocator(TextArena* a) : arena(a) {}
+    template<class U>
+    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena)
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(arena->allocateRecord(n * sizeof(T), alignof(T))); }
+    // The block is found from the address: the arena may be gone by then.
+    void deallocate(T* p, std::size_t) { TextArena::releaseRecord(p); }
+    template<class U>
+    bool operator==(const RecordAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+    TextArena* arena;
+};
+
+// A new record, in the current arena's record blocks when a TextArena::Scope is active.
+template<class T, class... Args>
+std::shared_ptr<T> makeRecord(Args&&... args)
+{
+    if constexpr (sizeof(T) + 64 <= TextArena::kLargestRecord) {
+        if (TextArena* arena = TextArena::current())
+            return std::allocate_shared<T>(RecordAllocator<T>(arena), std::forward<Args>(args)...);
+    }
+    return std::make_shared<T>(std::forward<Args>(args)...);
+}
 
 } // namespace qiro
