@@ -87,7 +87,7 @@ struct RecordAllocator {
     {
     }
     T* allocate(std::size_t n) { return static_cast<T*>(arena->allocateRecord(n * sizeof(T), alignof(T))); }
-    // The block is found from the address: the arena may be gone by then.
+    // The block is named in a header before the record: the arena may be gone by then.
     void deallocate(T* p, std::size_t) { TextArena::releaseRecord(p); }
     template<class U>
     bool operator==(const RecordAllocator<U>& other) const
