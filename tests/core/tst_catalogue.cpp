@@ -6,9 +6,20 @@
 #include "core/net/http_client.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/store_keys.h"
+#include "core/util/background.h"
 #include "core/util/clock.h"
 
 #include <QDir>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace qiro;
 
@@ -121,6 +132,42 @@ private slots:
         QCOMPARE(c.channels[0]->id, QString("101"));
         QVERIFY(c.channels[0]->tvArchive);
         QCOMPARE(c.channels[0]->extension, QString("ts"));
+    }
+
+    // Lists are read at a lower priority on threads of their own: the shared pool, which also
+    // starts the player (whose threads inherit the priority), keeps the normal one.
+    void listsAreReadAtALowerPriorityOutsideTheSharedPool()
+    {
+        test::DevServer server;
+        prepare(server);
+        const Catalogue c = loadAll(*m_repo);
+        QCOMPARE(c.movies.size(), 60);
+        // The priority of the thread each task ran on, with every thread of the pool busy at once.
+        auto priorities = [](QThreadPool* pool) {
+            const int threads = pool->maxThreadCount();
+            std::atomic<int> started {0};
+            std::mutex mutex;
+            QList<int> seen;
+            for (int i = 0; i < threads; ++i)
+                pool->start([&] {
+                    ++started;
+                    while (started.load() < threads)
+                        std::this_thread::yield();
+                    const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+                    std::lock_guard lock(mutex);
+                    seen << nice;
+                });
+            pool->waitForDone();
+            return seen;
+        };
+        const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+        for (int nice : priorities(QThreadPool::globalInstance()))
+            QCOMPARE(nice, normal);
+        QFuture<int> reading = QtConcurrent::run(backgroundPool(), [] {
+            lowerThreadPriority();
+            return getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+        });
+        QVERIFY(reading.result() > normal);
     }
 
     void aDayLaterOnlyTheMovieCategoriesAreFetched()

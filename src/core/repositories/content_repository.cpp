@@ -129,7 +129,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     Decoded<T> decoded;
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
-        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] {
+        QFuture<Decoded<T>> work = QtConcurrent::run(backgroundPool(), [bytes, decode] {
             lowerThreadPriority();
             bytes.prefault();
             return decode(bytes);
@@ -149,7 +149,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
             co_return {};
         }
         const store::SharedBytes bytes = sharedBytes(std::move(response.body));
-        QFuture<Decoded<T>> work = QtConcurrent::run([bytes, decode] {
+        QFuture<Decoded<T>> work = QtConcurrent::run(backgroundPool(), [bytes, decode] {
             lowerThreadPriority();
             return decode(bytes);
         });
@@ -343,7 +343,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
 
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
-        QFuture<Work> job = QtConcurrent::run([bytes, marks, titles] {
+        QFuture<Work> job = QtConcurrent::run(backgroundPool(), [bytes, marks, titles] {
             lowerThreadPriority();
             Work w;
             simdjson::dom::parser parser;
@@ -375,7 +375,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
         co_return std::nullopt;
     }
     const QByteArray body = response.body;
-    QFuture<Work> job = QtConcurrent::run([body, marks, titles] {
+    QFuture<Work> job = QtConcurrent::run(backgroundPool(), [body, marks, titles] {
         lowerThreadPriority();
         Work w;
         std::string storage;

@@ -1,5 +1,7 @@
 #include "background.h"
 
+#include <QThreadPool>
+
 #include <cerrno>
 
 #include <sys/resource.h>
@@ -11,6 +13,16 @@ namespace qiro {
 namespace {
 // Nice 10 leaves a background thread about a tenth of a core against a busy thread of normal priority.
 constexpr int kBackgroundNice = 10;
+} // namespace
+
+QThreadPool* backgroundPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool; // lives as long as the process: tasks may still run at exit
+        p->setObjectName(QStringLiteral("background"));
+        return p;
+    }();
+    return pool;
 }
 
 void lowerThreadPriority()
