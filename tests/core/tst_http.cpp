@@ -219,7 +219,8 @@ private slots:
         QCOMPARE(callSucceeds(call, env, base), succeeds);
         QVERIFY2(clock.elapsed() < hangingMs, qPrintable(QString("ended after %1 ms").arg(clock.elapsed())));
         const qint64 grown = peakMemory() - memoryBefore;
-        QVERIFY2(grown < net_limits::smallMaxBytes + memoryMargin, qPrintable(QString("the peak memory grew by %1 MB").arg(grown >> 20)));
+        if (test::kMemoryIsMeasurable)
+            QVERIFY2(grown < net_limits::smallMaxBytes + memoryMargin, qPrintable(QString("the peak memory grew by %1 MB").arg(grown >> 20)));
     }
 
     void eachRequestGoesOutOnce_data()
@@ -330,8 +331,9 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(error), qPrintable(r.error));
         QVERIFY(r.body.isEmpty());
-        QVERIFY2(peakMemory() - memoryBefore < maxBytes + memoryMargin,
-                 qPrintable(QString("the peak memory grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
+        if (test::kMemoryIsMeasurable)
+            QVERIFY2(peakMemory() - memoryBefore < maxBytes + memoryMargin,
+                     qPrintable(QString("the peak memory grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
         QCOMPARE(m_server->requests().size(), 1);
     }
 
