@@ -3,6 +3,8 @@
 // The devserver on 127.0.0.1 with a catalogue of the given size, and the program's stores over a
 // temporary data folder, loaded from it: what the screen benchmarks start from.
 
+#include "stall_watch.h"
+
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
 #include "core/registry/deployment_settings.h"
@@ -69,39 +71,6 @@ public:
 private:
     QProcess m_server;
     QTemporaryDir m_dir;
-};
-
-// The UI thread's longest stall while it runs: the longest gap between two ticks of a 1 ms timer.
-class StallWatch {
-public:
-    StallWatch()
-    {
-        m_heart.setInterval(1);
-        QObject::connect(&m_heart, &QTimer::timeout, [this] {
-            const qint64 now = m_beat.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_beat.start();
-        m_last = 0;
-        m_longest = 0;
-        m_heart.start();
-    }
-    // Stops watching; the longest stall since start, in milliseconds.
-    double stop()
-    {
-        m_heart.stop();
-        return static_cast<double>(m_longest);
-    }
-
-private:
-    QElapsedTimer m_beat;
-    QTimer m_heart;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
 };
 
 } // namespace qiro::bench

@@ -4,6 +4,7 @@
 // and the peak memory of the process holding the catalogue.
 
 #include "bench_util.h"
+#include "stall_watch.h"
 #include "catalogue.h" // the devserver's catalogue generator
 
 #include "core/registry/session.h"
@@ -15,10 +16,8 @@
 #include "core/util/memory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -102,21 +101,8 @@ int main(int argc, char* argv[])
     texts.shrink_to_fit();
     malloc_trim(0); // give back what the generator used
 
-    // The UI thread's heartbeat: the longest gap between two ticks of a 1 ms timer is the longest
-    // time the event loop could not run during a load.
-    QElapsedTimer beat;
-    qint64 lastBeat = 0, longestGap = 0;
-    bool measuring = false;
-    QTimer heart;
-    heart.setInterval(1);
-    QObject::connect(&heart, &QTimer::timeout, [&] {
-        const qint64 now = beat.nsecsElapsed();
-        if (measuring)
-            longestGap = std::max(longestGap, now - lastBeat);
-        lastBeat = now;
-    });
-    beat.start();
-    heart.start();
+    // The UI thread's longest stall during a load: the longest time its event loop could not run.
+    StallWatch watch;
 
     // Peak memory from here on: the program's own store and records, not the generator's JSON tree.
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -130,17 +116,14 @@ int main(int argc, char* argv[])
     const double load = medianMs(
         runs,
         [&] {
-            lastBeat = beat.nsecsElapsed();
-            longestGap = 0;
-            measuring = true;
+            watch.start();
             rusage before {};
             getrusage(RUSAGE_SELF, &before);
             held = QCoro::waitFor(loadAll(repo));
             rusage after {};
             getrusage(RUSAGE_SELF, &after);
             faults.push_back(static_cast<double>(after.ru_minflt - before.ru_minflt));
-            measuring = false;
-            gaps.push_back(longestGap / 1e6);
+            gaps.push_back(watch.stop());
         },
         [&] { held.reset(); });
     std::printf("records: %lld movies, %lld series, %lld channels; categories %lld/%lld/%lld\n", (long long)held->movies.size(),

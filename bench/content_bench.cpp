@@ -3,7 +3,7 @@
 // publish a favourite mark.
 
 #include "bench_util.h"
-#include "heartbeat.h"
+#include "stall_watch.h"
 
 #include "core/blocs/content_bloc.h"
 #include "core/registry/session.h"
@@ -16,9 +16,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -74,7 +72,7 @@ int main(int argc, char* argv[])
     // The UI thread's longest stall during a load is measured with a 1 ms heartbeat: from the
     // server (answers received, handed to the workers), and in a reload that replaces a loaded
     // catalogue (old records released, new ones taken over).
-    Heartbeat heart;
+    StallWatch watch;
 
     std::vector<double> fromServer, serverStalls;
     for (int i = 0; i < 5; ++i) {
@@ -84,16 +82,16 @@ int main(int argc, char* argv[])
             storage->saveStringData(key, QString());
         bloc.clear();
         QTest::qWait(20);
-        heart.reset();
+        watch.start();
         fromServer.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
-        serverStalls.push_back(heart.longestMs());
+        serverStalls.push_back(watch.stop());
     }
     std::vector<double> fromCache, stalls;
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(20);
-        heart.reset();
+        watch.start();
         fromCache.push_back(until(bloc, ContentProcessStatus::LOADED, [&] { bloc.loadContents(); }));
-        stalls.push_back(heart.longestMs());
+        stalls.push_back(watch.stop());
     }
     std::vector<double> marks;
     const auto movies = bloc.state().movies;

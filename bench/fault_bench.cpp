@@ -4,7 +4,7 @@
 // reported (median and worst of 3), with the peak memory the process reached.
 
 #include "bench_util.h"
-#include "heartbeat.h"
+#include "stall_watch.h"
 #include "support/devserver.h"
 #include "support/peak_memory.h"
 
@@ -20,9 +20,7 @@
 #include "core/util/memory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -55,7 +53,7 @@ int main(int argc, char* argv[])
     content->http()->setTimeouts(1000ms, 1000ms);
     playlists->http()->setTimeouts(1000ms, 1000ms);
 
-    Heartbeat heart;
+    StallWatch watch;
 
     struct Call {
         const char* name;
@@ -86,9 +84,9 @@ int main(int argc, char* argv[])
                 storage->saveStringData(keys::savedMovies, QString());
                 test::restartPeakMemory();
                 QTest::qWait(20);
-                heart.reset();
+                watch.start();
                 call.run();
-                stalls.push_back(heart.longestMs());
+                stalls.push_back(watch.stop());
                 peak = std::max(peak, test::peakMemory());
             }
             std::printf("%-14s %-10s %11.1f ms %11.1f ms %12lld\n", call.name, qPrintable(fault), median(stalls),

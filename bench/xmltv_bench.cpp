@@ -5,7 +5,7 @@
 // the kept guide, and the time to answer one channel's guide (median of 1,001).
 
 #include "bench_util.h"
-#include "heartbeat.h"
+#include "stall_watch.h"
 #include "support/devserver.h"
 #include "support/gzip.h"
 #include "support/peak_memory.h"
@@ -19,10 +19,8 @@
 #include "core/util/memory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -153,19 +151,19 @@ int main(int argc, char* argv[])
     auto util = std::make_shared<UtilRepository>(storage, nullptr, session);
     auto content = std::make_shared<ContentRepository>(storage, util, session);
 
-    Heartbeat heart;
-    heart.reset();
+    StallWatch watch;
+    watch.start();
     const double a = nowMs();
     const auto lists = QCoro::waitFor(content->parseM3U(server.base() + "/files/list.m3u"));
     const double listed = nowMs() - a;
-    const double listStall = heart.longestMs();
-    heart.reset();
+    const double listStall = watch.stop();
+    watch.start();
     const auto guide = QCoro::waitFor(content->getPrograms(QStringLiteral("0")));
     const double guided = nowMs() - a;
     std::printf("playlist of %lld channels read in %.0f ms; first guide answer %.0f ms after the start; %lld programmes for channel 0\n",
                 lists ? (long long)lists->channels.size() : -1LL, listed, guided, guide.programs ? (long long)guide.programs->size() : -1LL);
     report("longest stall of the calling thread while the playlist is read", listStall);
-    report("longest stall of the calling thread while its guide is read", heart.longestMs());
+    report("longest stall of the calling thread while its guide is read", watch.stop());
     storage->flush();
     return 0;
 }

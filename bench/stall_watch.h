@@ -1,7 +1,7 @@
 #pragma once
 
-// The calling thread's longest stall: a 1 ms timer on its event loop notes the longest gap
-// between two of its ticks since the last reset.
+// The calling thread's longest stall while it is watched: a 1 ms timer on its event loop notes the
+// longest gap between two of its ticks from start() to stop().
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -10,25 +10,30 @@
 
 namespace qiro::bench {
 
-class Heartbeat {
+class StallWatch {
 public:
-    Heartbeat()
+    StallWatch()
     {
-        m_clock.start();
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
         });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
         m_timer.start();
     }
-    void reset()
+    // Stops watching; the longest stall since start(), in milliseconds.
+    double stop()
     {
-        m_last = m_clock.nsecsElapsed();
-        m_longest = 0;
+        m_timer.stop();
+        return m_longest / 1e6;
     }
-    double longestMs() const { return m_longest / 1e6; }
 
 private:
     QElapsedTimer m_clock;
