@@ -163,11 +163,14 @@ private slots:
         const int normal = getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
         for (int nice : priorities(QThreadPool::globalInstance()))
             QCOMPARE(nice, normal);
-        QFuture<int> reading = QtConcurrent::run(backgroundPool(), [] {
-            lowerThreadPriority();
-            return getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+        // Reading work, and a thread it starts to share it.
+        QFuture<std::pair<int, int>> reading = runInBackground([] {
+            int helper = 0;
+            std::thread([&helper] { helper = getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); }).join();
+            return std::make_pair(getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))), helper);
         });
-        QVERIFY(reading.result() > normal);
+        QVERIFY(reading.result().first > normal);
+        QCOMPARE(reading.result().second, reading.result().first);
     }
 
     void aDayLaterOnlyTheMovieCategoriesAreFetched()

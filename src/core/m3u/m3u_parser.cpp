@@ -2,7 +2,6 @@
 
 #include "core/m3u/xmltv_guide.h"
 
-#include "core/util/background.h"
 #include "core/util/text_arena.h"
 
 #include "core/util/string_hash.h"
@@ -373,10 +372,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     };
     if (entries.size() > 4000) {
         const std::size_t half = entries.size() / 2;
-        std::thread second([&] {
-            lowerThreadPriority();
-            readRange(half, entries.size());
-        });
+        std::thread second(readRange, half, entries.size());
         readRange(0, half);
         second.join();
     } else {

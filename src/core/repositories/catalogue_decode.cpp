@@ -1,7 +1,6 @@
 #include "catalogue_decode.h"
 
 #include "core/net/json_doc.h"
-#include "core/util/background.h"
 #include "core/util/text_arena.h"
 
 #include <simdjson.h>
@@ -211,10 +210,7 @@ std::optional<Decoded<T>> decodeSliced(std::string_view t, Convert convert)
     const std::size_t half = slices.size() / 2;
     QList<std::shared_ptr<T>> second;
     bool secondOk = false;
-    std::thread worker([&] {
-        lowerThreadPriority();
-        secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second);
-    });
+    std::thread worker([&] { secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second); });
     const bool firstOk = readSlices<T>(t, slices, 0, half, convert, out.records);
     worker.join();
     if (!firstOk || !secondOk)
@@ -275,10 +271,7 @@ Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
         QList<std::shared_ptr<T>> second;
         QString secondError;
         std::size_t secondFailedAt = 0;
-        std::thread worker([&] {
-            lowerThreadPriority();
-            convertRange<T>(objects, half, objects.size(), convert, second, secondError, secondFailedAt);
-        });
+        std::thread worker([&] { convertRange<T>(objects, half, objects.size(), convert, second, secondError, secondFailedAt); });
         convertRange<T>(objects, 0, half, convert, out.records, error, failedAt);
         worker.join();
         if (error.isEmpty() && !secondError.isEmpty()) {

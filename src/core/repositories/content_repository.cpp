@@ -129,8 +129,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     Decoded<T> decoded;
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
-        QFuture<Decoded<T>> work = QtConcurrent::run(backgroundPool(), [bytes, decode] {
-            lowerThreadPriority();
+        QFuture<Decoded<T>> work = runInBackground([bytes, decode] {
             bytes.prefault();
             return decode(bytes);
         });
@@ -149,8 +148,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
             co_return {};
         }
         const store::SharedBytes bytes = sharedBytes(std::move(response.body));
-        QFuture<Decoded<T>> work = QtConcurrent::run(backgroundPool(), [bytes, decode] {
-            lowerThreadPriority();
+        QFuture<Decoded<T>> work = runInBackground([bytes, decode] {
             return decode(bytes);
         });
         decoded = co_await work;
@@ -343,8 +341,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
 
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
-        QFuture<Work> job = QtConcurrent::run(backgroundPool(), [bytes, marks, titles] {
-            lowerThreadPriority();
+        QFuture<Work> job = runInBackground([bytes, marks, titles] {
             Work w;
             simdjson::dom::parser parser;
             auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
@@ -375,8 +372,7 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
         co_return std::nullopt;
     }
     const QByteArray body = response.body;
-    QFuture<Work> job = QtConcurrent::run(backgroundPool(), [body, marks, titles] {
-        lowerThreadPriority();
+    QFuture<Work> job = runInBackground([body, marks, titles] {
         Work w;
         std::string storage;
         const std::string_view text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), storage);

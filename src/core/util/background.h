@@ -1,6 +1,8 @@
 #pragma once
 
-class QThreadPool;
+#include <QtConcurrent>
+
+#include <utility>
 
 namespace qiro {
 
@@ -9,12 +11,21 @@ namespace qiro {
 // moment they need one: an animation stays smooth while a catalogue loads, and the load loses
 // nothing while the UI is idle.
 //
-// The pool for such work: its threads lower their priority when they start a task. It is not the
-// shared pool, whose threads also start the player (libmpv's threads would inherit the priority).
+// Such work runs on a pool of its own: the shared pool's threads also start the player, and
+// libmpv's threads would inherit the priority. Threads that the work starts to share it inherit
+// the lower priority too.
 QThreadPool* backgroundPool();
-
-// Lowers the calling thread's priority (once per thread; threads it starts inherit it). For the
-// extra threads a background task starts to share its work.
+// Lowers the calling thread's priority (once per thread).
 void lowerThreadPriority();
+
+// Runs `work` on the background pool at the lower priority.
+template<class Work>
+auto runInBackground(Work work)
+{
+    return QtConcurrent::run(backgroundPool(), [work = std::move(work)]() mutable {
+        lowerThreadPriority();
+        return work();
+    });
+}
 
 } // namespace qiro
