@@ -8,6 +8,7 @@
 #include "catalogue.h" // the devserver's catalogue generator
 
 #include "core/registry/session.h"
+#include "core/repositories/catalogue_decode.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
@@ -151,6 +152,36 @@ int main(int argc, char* argv[])
         }
     });
 
+    // Where the time goes: each large list decoded alone (on this thread and the helper thread
+    // it starts), against simdjson's parse of it; wall and processor time.
+    {
+        const MarkSets noMarks;
+        const char* names[] = {"movies", "series", "channels"};
+        for (int list = 0; list < 3; ++list) {
+            const auto& p = padded[3 + list];
+            const store::SharedBytes bytes = store::SharedBytes::take(std::string(p.data(), p.size()));
+            std::vector<double> cpu;
+            Decoded<ContentModel> contents;
+            Decoded<ChannelModel> channels;
+            const double wall = medianMs(runs, [&] {
+                rusage a {}, b {};
+                getrusage(RUSAGE_SELF, &a);
+                if (list == 2)
+                    channels = decodeChannels(bytes, noMarks);
+                else
+                    contents = decodeContents(bytes, list == 0 ? ContentsType::movie : ContentsType::series, noMarks);
+                getrusage(RUSAGE_SELF, &b);
+                auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+                cpu.push_back(ms(b.ru_utime) - ms(a.ru_utime) + ms(b.ru_stime) - ms(a.ru_stime));
+            }, [&] {
+                contents = {};
+                channels = {};
+            });
+            const double dom = medianMs(runs, [&] { (void)parser.parse(p); });
+            std::printf("  %-10s decode %7.2f ms wall, %7.2f ms processor; simdjson %6.2f ms (%.2f x wall)\n", names[list], wall,
+                        median(cpu), dom, wall / dom);
+        }
+    }
     report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
     report("load from the cache into records (six lists, marks merged)", load);
     std::printf("%-62s %10.2f x (target <= 2.5)\n", "load / simdjson", load / simdjsonOnly);

@@ -6,9 +6,9 @@ namespace qiro {
 
 namespace {
 
-QString titleForm(const RecordMap& m, std::string_view key)
+QString titleForm(const JsonField& f)
 {
-    QString t = field::textForm(m, key, QStringLiteral("Unknown"));
+    QString t = field::textForm(f, QStringLiteral("Unknown"));
     return t.isEmpty() ? QStringLiteral("Unknown") : t;
 }
 
@@ -24,7 +24,7 @@ Built<CategoryModel> CategoryModel::fromJson(const RecordMap& m)
     TypeError error;
     auto r = makeRecord<CategoryModel>();
     QIRO_TRY(field::requiredText(m, "id", r->id, error));
-    r->title = titleForm(m, "title");
+    r->title = titleForm(field::valueOf(m, "title"));
     return {r, {}};
 }
 
@@ -64,20 +64,27 @@ bool ProgramModel::isOnAir(const QDateTime& now) const
 
 Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
 {
+    using field::valueOf;
+    return fromFields({valueOf(m, "stream_id"), valueOf(m, "name"), valueOf(m, "stream_icon"), valueOf(m, "added"),
+                       valueOf(m, "container_extension"), valueOf(m, "tv_archive"), valueOf(m, "category_id"),
+                       valueOf(m, "m3u_url"), valueOf(m, "liked"), valueOf(m, "watched")});
+}
+
+Built<ChannelModel> ChannelModel::fromFields(const Fields& f)
+{
     using Self = ChannelModel;
     TypeError error;
     auto r = makeRecord<ChannelModel>();
-    r->id = field::textForm(m, "stream_id");
-    r->title = titleForm(m, "name");
-    QIRO_TRY(field::text(m, "stream_icon", QStringLiteral(""), r->icon, error));
-    QIRO_TRY(field::text(m, "added", QStringLiteral(""), r->addedAt, error));
-    QIRO_TRY(field::text(m, "container_extension", QStringLiteral("ts"), r->extension, error));
-    const JsonField* archive = m.find("tv_archive");
-    r->tvArchive = archive && archive->isNumber() && archive->number() == 1.0;
-    QIRO_TRY(field::text(m, "category_id", QStringLiteral(""), r->categoryId, error));
-    QIRO_TRY(field::text(m, "m3u_url", QString(), r->m3uUrl, error));
-    QIRO_TRY(field::flag(m, "liked", r->liked, error));
-    QIRO_TRY(field::flag(m, "watched", r->watched, error));
+    r->id = field::textForm(f.streamId);
+    r->title = titleForm(f.name);
+    QIRO_TRY(field::text(f.icon, "stream_icon", QStringLiteral(""), r->icon, error));
+    QIRO_TRY(field::text(f.added, "added", QStringLiteral(""), r->addedAt, error));
+    QIRO_TRY(field::text(f.extension, "container_extension", QStringLiteral("ts"), r->extension, error));
+    r->tvArchive = f.tvArchive.isNumber() && f.tvArchive.number() == 1.0;
+    QIRO_TRY(field::text(f.categoryId, "category_id", QStringLiteral(""), r->categoryId, error));
+    QIRO_TRY(field::text(f.m3uUrl, "m3u_url", QString(), r->m3uUrl, error));
+    QIRO_TRY(field::flag(f.liked, "liked", r->liked, error));
+    QIRO_TRY(field::flag(f.watched, "watched", r->watched, error));
     return {r, {}};
 }
 
@@ -114,23 +121,31 @@ Built<EpisodModel> EpisodModel::fromJson(const RecordMap& m)
 
 Built<ContentModel> ContentModel::fromJson(const RecordMap& m)
 {
+    using field::valueOf;
+    return fromFields({valueOf(m, "id"), valueOf(m, "category_id"), valueOf(m, "title"), valueOf(m, "icon"), valueOf(m, "rating"),
+                       valueOf(m, "extension"), valueOf(m, "added"), valueOf(m, "m3u_url"), valueOf(m, "trailer"),
+                       valueOf(m, "liked"), valueOf(m, "watched"), valueOf(m, "progress")});
+}
+
+Built<ContentModel> ContentModel::fromFields(const Fields& f)
+{
     using Self = ContentModel;
     TypeError error;
     auto r = makeRecord<ContentModel>();
-    QIRO_TRY(field::requiredText(m, "id", r->id, error));
-    QIRO_TRY(field::requiredText(m, "category_id", r->categoryId, error));
-    r->title = titleForm(m, "title");
-    QIRO_TRY(field::text(m, "icon", QStringLiteral(""), r->icon, error));
-    QIRO_TRY(field::text(m, "rating", QStringLiteral("0.0"), r->rating, error));
-    QIRO_TRY(field::text(m, "extension", QStringLiteral(""), r->extension, error));
-    QIRO_TRY(field::text(m, "added", QStringLiteral("0"), r->addedAt, error));
+    QIRO_TRY(field::requiredText(f.id, "id", r->id, error));
+    QIRO_TRY(field::requiredText(f.categoryId, "category_id", r->categoryId, error));
+    r->title = titleForm(f.title);
+    QIRO_TRY(field::text(f.icon, "icon", QStringLiteral(""), r->icon, error));
+    QIRO_TRY(field::text(f.rating, "rating", QStringLiteral("0.0"), r->rating, error));
+    QIRO_TRY(field::text(f.extension, "extension", QStringLiteral(""), r->extension, error));
+    QIRO_TRY(field::text(f.added, "added", QStringLiteral("0"), r->addedAt, error));
     if (r->addedAt.isEmpty())
         r->addedAt = QStringLiteral("0");
-    QIRO_TRY(field::text(m, "m3u_url", QString(), r->m3uUrl, error));
-    QIRO_TRY(field::text(m, "trailer", QStringLiteral(""), r->trailer, error));
-    QIRO_TRY(field::flag(m, "liked", r->liked, error));
-    QIRO_TRY(field::flag(m, "watched", r->watched, error));
-    QIRO_TRY(field::number(m, "progress", r->progress, error));
+    QIRO_TRY(field::text(f.m3uUrl, "m3u_url", QString(), r->m3uUrl, error));
+    QIRO_TRY(field::text(f.trailer, "trailer", QStringLiteral(""), r->trailer, error));
+    QIRO_TRY(field::flag(f.liked, "liked", r->liked, error));
+    QIRO_TRY(field::flag(f.watched, "watched", r->watched, error));
+    QIRO_TRY(field::number(f.progress, "progress", r->progress, error));
     return {r, {}};
 }
 

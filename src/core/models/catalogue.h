@@ -59,6 +59,13 @@ struct ChannelModel {
     bool liked = false;
     bool watched = false;
     static Built<ChannelModel> fromJson(const RecordMap& m);
+
+    // The values a channel is built from, picked out of its object by the caller (null: absent);
+    // `fromJson` reads them by key, a list's decoder as it walks the object once.
+    struct Fields {
+        JsonField streamId, name, icon, added, extension, tvArchive, categoryId, m3uUrl, liked, watched;
+    };
+    static Built<ChannelModel> fromFields(const Fields& f);
 };
 
 struct SeasonModel {
@@ -103,6 +110,12 @@ struct ContentModel {
     std::optional<SeasonList> seasons;
     std::optional<EpisodList> episods;
     static Built<ContentModel> fromJson(const RecordMap& m);
+
+    // As for channels: the values a movie or series is built from, by the keys `fromJson` reads.
+    struct Fields {
+        JsonField id, categoryId, title, icon, rating, extension, added, m3uUrl, trailer, liked, watched, progress;
+    };
+    static Built<ContentModel> fromFields(const Fields& f);
 };
 
 using CategoryList = QList<std::shared_ptr<CategoryModel>>;

@@ -121,74 +121,89 @@ void typeError(TypeError& error, std::string_view key, const JsonField& f, const
 }
 } // namespace
 
-bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error)
+bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error)
 {
-    const JsonField* f = m.find(key);
-    if (!f) {
+    if (f.kind == JsonField::Kind::Null) {
         out = fallback;
         return true;
     }
-    if (f->kind != JsonField::Kind::String) {
-        typeError(error, key, *f, "text");
+    if (f.kind != JsonField::Kind::String) {
+        typeError(error, key, f, "text");
         return false;
     }
-    out = f->qstring();
+    out = f.qstring();
     return true;
+}
+
+bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        error.message = QStringLiteral("\"%1\" is missing").arg(toQString(key));
+        return false;
+    }
+    return text(f, key, QString(), out, error);
+}
+
+QString textForm(const JsonField& f, const QString& absent)
+{
+    if (f.kind == JsonField::Kind::Null)
+        return absent;
+    if (f.kind == JsonField::Kind::String)
+        return f.qstring();
+    return toQString(f.textForm());
+}
+
+bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = false;
+        return true;
+    }
+    if (f.kind != JsonField::Kind::Bool) {
+        typeError(error, key, f, "a boolean");
+        return false;
+    }
+    out = f.b;
+    return true;
+}
+
+bool number(const JsonField& f, std::string_view key, double& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = 0.0;
+        return true;
+    }
+    if (!f.isNumber()) {
+        typeError(error, key, f, "a number");
+        return false;
+    }
+    out = f.number();
+    return true;
+}
+
+bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error)
+{
+    return text(valueOf(m, key), key, fallback, out, error);
 }
 
 bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error)
 {
-    const JsonField* f = m.find(key);
-    if (!f) {
-        error.message = QStringLiteral("\"%1\" is missing").arg(toQString(key));
-        return false;
-    }
-    if (f->kind != JsonField::Kind::String) {
-        typeError(error, key, *f, "text");
-        return false;
-    }
-    out = f->qstring();
-    return true;
+    return requiredText(valueOf(m, key), key, out, error);
 }
 
 QString textForm(const RecordMap& m, std::string_view key, const QString& absent)
 {
-    const JsonField* f = m.find(key);
-    if (!f)
-        return absent;
-    if (f->kind == JsonField::Kind::String)
-        return f->qstring();
-    return toQString(f->textForm());
+    return textForm(valueOf(m, key), absent);
 }
 
 bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error)
 {
-    const JsonField* f = m.find(key);
-    if (!f) {
-        out = false;
-        return true;
-    }
-    if (f->kind != JsonField::Kind::Bool) {
-        typeError(error, key, *f, "a boolean");
-        return false;
-    }
-    out = f->b;
-    return true;
+    return flag(valueOf(m, key), key, out, error);
 }
 
 bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error)
 {
-    const JsonField* f = m.find(key);
-    if (!f) {
-        out = 0.0;
-        return true;
-    }
-    if (!f->isNumber()) {
-        typeError(error, key, *f, "a number");
-        return false;
-    }
-    out = f->number();
-    return true;
+    return number(valueOf(m, key), key, out, error);
 }
 
 } // namespace field

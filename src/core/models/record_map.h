@@ -110,6 +110,21 @@ QString textForm(const RecordMap& m, std::string_view key, const QString& absent
 bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error);
 // A number, 0 when absent.
 bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error);
+
+// The same rules for a value already picked out of its object (`key` names it in errors); a null
+// value counts as absent.
+bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error);
+bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error);
+QString textForm(const JsonField& f, const QString& absent = QStringLiteral("null"));
+bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error);
+bool number(const JsonField& f, std::string_view key, double& out, TypeError& error);
+// The value of `key` in `m`, a null value when absent.
+inline const JsonField& valueOf(const RecordMap& m, std::string_view key)
+{
+    static const JsonField absent;
+    const JsonField* f = m.find(key);
+    return f ? *f : absent;
+}
 } // namespace field
 
 // The text of UTF-8 bytes; made in the thread's text arena while one is active (see TextArena).

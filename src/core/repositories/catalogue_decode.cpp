@@ -372,8 +372,8 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
     const std::string_view iconKey = movie ? "stream_icon" : "cover";
     const std::string_view trailerKey = movie ? "trailer" : "youtube_trailer";
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty() || !marks.progress.empty();
-    return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
-        // One pass over the object's members picks the converted keys.
+    return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
+        // One pass over the object's members picks the converted keys (a key given twice: the last).
         JsonField id, category, title, icon, rating, extension, trailer, added;
         for (auto member : o) {
             const std::string_view k = member.key;
@@ -394,58 +394,84 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
             else if (k == "added")
                 added = JsonField::of(member.value);
         }
-        const JsonField idText = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
-        map.add("id", idText);
+        ContentModel::Fields f;
+        f.id = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
         const JsonField categoryText = isAbsent(category) ? JsonField::text("") : textFormOf(category, scratch[1]);
-        map.add("category_id", JsonField::sharedText(categoryText.s, interner.get(categoryText.s)));
-        map.add("title", isAbsent(title) ? JsonField::text("Unknown") : title);
-        map.add("icon", isAbsent(icon) ? JsonField::text("") : icon);
+        f.categoryId = JsonField::sharedText(categoryText.s, interner.get(categoryText.s));
+        f.title = isAbsent(title) ? JsonField::text("Unknown") : title;
+        f.icon = isAbsent(icon) ? JsonField::text("") : icon;
         const JsonField ratingText = isAbsent(rating) ? JsonField::text("0") : textFormOf(rating, scratch[2]);
-        map.add("rating", JsonField::sharedText(ratingText.s, interner.get(ratingText.s)));
+        f.rating = JsonField::sharedText(ratingText.s, interner.get(ratingText.s));
         if (isAbsent(extension))
-            map.add("extension", JsonField::text("mp4"));
+            f.extension = JsonField::text("mp4");
         else if (extension.kind == JsonField::Kind::String)
-            map.add("extension", JsonField::sharedText(extension.s, interner.get(extension.s)));
+            f.extension = JsonField::sharedText(extension.s, interner.get(extension.s));
         else
-            map.add("extension", extension);
-        map.add("trailer", isAbsent(trailer) ? JsonField::text("") : trailer);
-        map.add("added", isAbsent(added) ? JsonField::text("") : textFormOf(added, scratch[3]));
+            f.extension = extension;
+        f.trailer = isAbsent(trailer) ? JsonField::text("") : trailer;
+        f.added = isAbsent(added) ? JsonField::text("") : textFormOf(added, scratch[3]);
         bool liked = false, watched = false;
         double progress = 0.0;
         if (anyMarks) {
-            liked = marks.favorites.find(idText.s) != marks.favorites.end();
-            watched = marks.watched.find(idText.s) != marks.watched.end();
+            liked = marks.favorites.find(f.id.s) != marks.favorites.end();
+            watched = marks.watched.find(f.id.s) != marks.watched.end();
             if (movie) {
-                const auto p = marks.progress.find(idText.s);
+                const auto p = marks.progress.find(f.id.s);
                 progress = p != marks.progress.end() ? p->second : 0.0;
             }
         }
-        map.add("liked", JsonField::boolean(liked));
-        map.add("watched", JsonField::boolean(watched));
-        map.add("progress", JsonField::real(progress));
-        return ContentModel::fromJson(map);
+        f.liked = JsonField::boolean(liked);
+        f.watched = JsonField::boolean(watched);
+        f.progress = JsonField::real(progress);
+        return ContentModel::fromFields(f);
     });
 }
 
 Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks)
 {
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
-    return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap& map, Interner& interner, std::string* scratch) {
-        map.addObject(o);
-        if (const JsonField* c = map.find("category_id"); c && c->kind == JsonField::Kind::String)
-            map.set("category_id", JsonField::sharedText(c->s, interner.get(c->s)));
-        if (const JsonField* e = map.find("container_extension"); e && e->kind == JsonField::Kind::String)
-            map.set("container_extension", JsonField::sharedText(e->s, interner.get(e->s)));
+    return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
+        // One pass over the members; a key given twice counts by its first value.
+        ChannelModel::Fields f;
+        unsigned seen = 0;
+        auto pick = [&seen](JsonField& into, unsigned bit, simdjson::dom::element value) {
+            if (!(seen & bit)) {
+                seen |= bit;
+                into = JsonField::of(value);
+            }
+        };
+        for (auto member : o) {
+            const std::string_view k = member.key;
+            if (k == "stream_id")
+                pick(f.streamId, 1u << 0, member.value);
+            else if (k == "name")
+                pick(f.name, 1u << 1, member.value);
+            else if (k == "stream_icon")
+                pick(f.icon, 1u << 2, member.value);
+            else if (k == "added")
+                pick(f.added, 1u << 3, member.value);
+            else if (k == "container_extension")
+                pick(f.extension, 1u << 4, member.value);
+            else if (k == "tv_archive")
+                pick(f.tvArchive, 1u << 5, member.value);
+            else if (k == "category_id")
+                pick(f.categoryId, 1u << 6, member.value);
+            else if (k == "m3u_url")
+                pick(f.m3uUrl, 1u << 7, member.value);
+        }
+        if (f.categoryId.kind == JsonField::Kind::String)
+            f.categoryId = JsonField::sharedText(f.categoryId.s, interner.get(f.categoryId.s));
+        if (f.extension.kind == JsonField::Kind::String)
+            f.extension = JsonField::sharedText(f.extension.s, interner.get(f.extension.s));
         bool liked = false, watched = false;
         if (anyMarks) {
-            const JsonField* id = map.find("stream_id");
-            const std::string_view key = id ? textFormOf(*id, scratch[0]).s : std::string_view("null");
+            const std::string_view key = isAbsent(f.streamId) ? std::string_view("null") : textFormOf(f.streamId, scratch[0]).s;
             liked = marks.favorites.find(key) != marks.favorites.end();
             watched = marks.watched.find(key) != marks.watched.end();
         }
-        map.set("liked", JsonField::boolean(liked));
-        map.set("watched", JsonField::boolean(watched));
-        return ChannelModel::fromJson(map);
+        f.liked = JsonField::boolean(liked);
+        f.watched = JsonField::boolean(watched);
+        return ChannelModel::fromFields(f);
     });
 }
 
