@@ -60,12 +60,13 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
     }
 }
 
-// A large list is read a slice of about a megabyte at a time, by two threads at once. A parser
-// holds several times the text it last read (its index of the text, its tape, its copies of the
-// strings): parsing a 30 MB list whole would keep about 100 MB per worker thread between loads,
-// while a slice's parser keeps a few. Parsers are kept and lent out again, since fresh parser
-// memory costs page faults at every load.
-constexpr std::size_t kSliceBytes = std::size_t {1} << 20;
+// A large list is read a slice of about 256 KB at a time, by two threads at once. A parser holds
+// several times the text it last read (its index of the text, its tape, its copies of the strings):
+// parsing a 30 MB list whole would keep about 100 MB per worker thread between loads, a 1 MB
+// slice's parser 10-25 MB (measured: the player's peak while a large catalogue loads was 10 MB
+// higher with 1 MB slices than with these), while slices this size cost no more time to read.
+// Parsers are kept and lent out again, since fresh parser memory costs page faults at every load.
+constexpr std::size_t kSliceBytes = std::size_t {256} << 10;
 constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
 constexpr std::size_t kLongestSlice = 8 * kSliceBytes;
 
