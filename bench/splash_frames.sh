@@ -8,7 +8,9 @@
 # and worst.
 # Usage: bench/splash_frames.sh [RUNS] [--from-cache] (after scripts/build). With --from-cache the
 # data folder is kept between runs, so every run after the first (untimed) one starts from the
-# catalogue cached by the one before, as a user's daily start does.
+# catalogue cached by the one before, as a user's daily start does. QIRO_BENCH_CATALOGUE sets the
+# devserver's catalogue size; set it to "" for the demo's small catalogue, which gives the memory
+# of the player without a large catalogue (the base of the memory figures).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
@@ -20,7 +22,9 @@ Xvfb $display -screen 0 1280x720x24 >/dev/null 2>&1 &
 xvfb=$!
 server=""
 trap 'kill $xvfb $server 2>/dev/null || true; rm -rf "$work"' EXIT
-"$here/build/bin/qiro-devserver" --port "$port" --movies 100000 --series 10000 --channels 20000 > "$work/devserver.log" 2>&1 &
+catalogue=${QIRO_BENCH_CATALOGUE---movies 100000 --series 10000 --channels 20000}
+# shellcheck disable=SC2086 # the size is a list of options
+"$here/build/bin/qiro-devserver" --port "$port" $catalogue > "$work/devserver.log" 2>&1 &
 server=$!
 for _ in $(seq 1 600); do grep -q listening "$work/devserver.log" 2>/dev/null && break; sleep 0.1; done
 base="http://127.0.0.1:$port"

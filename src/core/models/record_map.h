@@ -19,10 +19,14 @@ namespace qiro {
 struct JsonField {
     enum class Kind : std::uint8_t { Null, Bool, Int, UInt, Double, String, Array, Object };
     Kind kind = Kind::Null;
-    bool b = false;
-    std::int64_t i = 0;
-    std::uint64_t u = 0;
-    double d = 0;
+    // The value of a boolean or number: only the member that `kind` names is set (a field is copied
+    // several times per record while a list is read, so it is kept small).
+    union {
+        std::uint64_t u = 0;
+        bool b;
+        std::int64_t i;
+        double d;
+    };
     std::string_view s;
     const QString* shared = nullptr; // the text made already (repeated values share one QString)
     simdjson::dom::element nested;   // arrays and objects
