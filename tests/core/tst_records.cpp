@@ -7,7 +7,12 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace qiro;
@@ -222,6 +227,54 @@ private slots:
             QCOMPARE(d.records[i]->title, title.arg(i));
             QCOMPARE(d.records[i]->categoryId, QString("3"));
         }
+    }
+
+    // A large answer stored before it is read is read while its text is given back: the records are
+    // the same as when it is kept, its pages are no longer in memory afterwards, and an element of
+    // the wrong type still fails the list. Only a list whose slices all parse is stored first.
+    void aListReadWhileItsTextIsGivenBack()
+    {
+        auto channels = [](int broken) {
+            QByteArray json = "[";
+            for (int i = 0; i < 20000; ++i) {
+                const QByteArray icon = i == broken ? QByteArray("[1]") : "\"http:/" "/logos.example/" + QByteArray(200, 'x') + ".png\"";
+                json += QByteArray(i ? "," : "") + "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Channel \u00e9 "
+                    + QByteArray::number(i) + "\",\"stream_icon\":" + icon + ",\"category_id\":\"3\"}";
+            }
+            return json + "]";
+        };
+        const QByteArray json = channels(-1);
+        const Decoded<ChannelModel> kept = decodeChannels(sharedBytes(json), MarkSets {});
+        const store::SharedBytes given = sharedBytes(QByteArray(json.constData(), json.size()));
+        QVERIFY(isLargeStorableList(given));
+        const Decoded<ChannelModel> read = decodeChannels(given, MarkSets {}, ReadMode::ReleaseAsRead);
+        QCOMPARE(read.status, DecodeStatus::Ok);
+        QCOMPARE(read.records.size(), kept.records.size());
+        for (qsizetype i = 0; i < kept.records.size(); ++i) {
+            QCOMPARE(read.records[i]->id, kept.records[i]->id);
+            QCOMPARE(read.records[i]->title, kept.records[i]->title);
+            QCOMPARE(read.records[i]->icon, kept.records[i]->icon);
+        }
+        // Only pages shared by two slices stay.
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto from = (reinterpret_cast<std::uintptr_t>(given.data()) + page - 1) / page * page;
+        const auto to = (reinterpret_cast<std::uintptr_t>(given.data()) + given.size()) / page * page;
+        std::vector<unsigned char> resident((to - from) / page);
+        QCOMPARE(::mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
+        const auto stillIn = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
+        QVERIFY2(stillIn * 20 < static_cast<long>(resident.size()), qPrintable(QString("%1 of %2 pages").arg(stillIn).arg(resident.size())));
+
+        const store::SharedBytes wrongType = sharedBytes(channels(15000));
+        QVERIFY(isLargeStorableList(wrongType));
+        const Decoded<ChannelModel> failed = decodeChannels(wrongType, MarkSets {}, ReadMode::ReleaseAsRead);
+        QCOMPARE(failed.status, DecodeStatus::ElementError);
+        QVERIFY(failed.records.isEmpty());
+
+        QByteArray broken = json;
+        broken.replace(broken.indexOf("\"Channel \u00e9 17000\""), 4, "tru,");
+        QVERIFY(!isLargeStorableList(sharedBytes(broken)));
+        QVERIFY(!isLargeStorableList(sharedBytes("[" + QByteArray(8 << 20, ' ') + "]")));
+        QVERIFY(!isLargeStorableList(sharedBytes(R"([{"stream_id":1}])")));
     }
 
     // A number that no integer or double can hold costs only its own field, which keeps the

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace qiro {
@@ -149,11 +152,51 @@ std::vector<std::pair<std::size_t, std::size_t>> slicesOf(std::string_view t)
     return slices;
 }
 
+// Gives the pages that lie wholly inside [from, from + length) back to the system: the bytes were
+// copied out to be read and nothing reads them again (they read as zeros if anything did).
+void releaseRead(const char* from, std::size_t length)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(from) + length) / page * page;
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+// Whether the slices [from, to) all parse as arrays; counts their elements into `elements`.
+bool slicesParse(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
+                 std::size_t to, std::size_t& elements)
+{
+    std::unique_ptr<simdjson::dom::parser> parser = slicePool().take();
+    std::string buffer;
+    bool ok = true;
+    for (std::size_t s = from; s < to && ok; ++s) {
+        const auto [begin, end] = slices[s];
+        if (end - begin > kLongestSlice) {
+            ok = false;
+            break;
+        }
+        buffer.clear();
+        buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
+        buffer += '[';
+        buffer.append(t.substr(begin, end - begin));
+        buffer += ']';
+        auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
+        if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
+            ok = false;
+            break;
+        }
+        elements += root.value_unsafe().get_array().value_unsafe().size();
+    }
+    slicePool().give(std::move(parser));
+    return ok;
+}
+
 // Reads the slices [from, to) in order into `out`; false at the first slice or element that
 // cannot be read or built (the caller then reads the list whole, which names the fault).
 template<class T, class Convert>
 bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
-                std::size_t to, Convert convert, QList<std::shared_ptr<T>>& out)
+                std::size_t to, Convert convert, QList<std::shared_ptr<T>>& out, ReadMode mode)
 {
     std::unique_ptr<simdjson::dom::parser> parser = slicePool().take();
     TextArena arena;
@@ -176,6 +219,8 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
         buffer += '[';
         buffer.append(t.substr(begin, end - begin));
         buffer += ']';
+        if (mode == ReadMode::ReleaseAsRead)
+            releaseRead(t.data() + begin, end - begin);
         auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
         if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
             ok = false;
@@ -202,17 +247,15 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
 }
 
 template<class T, class Convert>
-std::optional<Decoded<T>> decodeSliced(std::string_view t, Convert convert)
+std::optional<Decoded<T>> decodeSliced(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices,
+                                       Convert convert, ReadMode mode)
 {
-    const auto slices = slicesOf(t);
-    if (slices.size() < 2)
-        return std::nullopt;
     Decoded<T> out;
     const std::size_t half = slices.size() / 2;
     QList<std::shared_ptr<T>> second;
     bool secondOk = false;
-    std::thread worker([&] { secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second); });
-    const bool firstOk = readSlices<T>(t, slices, 0, half, convert, out.records);
+    std::thread worker([&] { secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second, mode); });
+    const bool firstOk = readSlices<T>(t, slices, 0, half, convert, out.records, mode);
     worker.join();
     if (!firstOk || !secondOk)
         return std::nullopt;
@@ -223,11 +266,23 @@ std::optional<Decoded<T>> decodeSliced(std::string_view t, Convert convert)
 
 // Parses `bytes` as an array of objects and converts each; large arrays in two halves on two threads.
 template<class T, class Convert>
-Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert)
+Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMode mode = ReadMode::Keep)
 {
+    const std::string_view t(bytes.data(), bytes.size());
     if (bytes.size() >= kSliceFrom) {
-        if (std::optional<Decoded<T>> sliced = decodeSliced<T>(std::string_view(bytes.data(), bytes.size()), convert))
-            return std::move(*sliced);
+        const auto slices = slicesOf(t);
+        if (slices.size() >= 2) {
+            if (std::optional<Decoded<T>> sliced = decodeSliced<T>(t, slices, convert, mode))
+                return std::move(*sliced);
+            if (mode == ReadMode::ReleaseAsRead) {
+                // The text went as it was read: it cannot be read again whole to name the element
+                // (every slice parsed before, so only an element's wrong type fails here).
+                Decoded<T> failed;
+                failed.status = DecodeStatus::ElementError;
+                failed.error = QStringLiteral("an element has a member of the wrong type");
+                return failed;
+            }
+        }
     }
     Decoded<T> out;
     // A small list's parser is kept by its worker thread (see above); a large list read whole
@@ -309,6 +364,23 @@ bool isAbsent(const JsonField& f)
 
 } // namespace
 
+bool isLargeStorableList(const store::SharedBytes& bytes)
+{
+    if (bytes.size() < kSliceFrom)
+        return false;
+    const std::string_view t(bytes.data(), bytes.size());
+    const auto slices = slicesOf(t);
+    if (slices.size() < 2)
+        return false;
+    const std::size_t half = slices.size() / 2;
+    std::size_t first = 0, second = 0;
+    bool secondOk = false;
+    std::thread worker([&] { secondOk = slicesParse(t, slices, half, slices.size(), second); });
+    const bool firstOk = slicesParse(t, slices, 0, half, first);
+    worker.join();
+    return firstOk && secondOk && first + second > 0;
+}
+
 QSet<QString> MarkSets::toSet(const QStringList& list)
 {
     return QSet<QString>(list.begin(), list.end());
@@ -350,7 +422,7 @@ QHash<QString, double> MarkSets::parseContinueList(const QString& text)
     return out;
 }
 
-Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes)
+Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes, ReadMode mode)
 {
     return decodeArray<CategoryModel>(bytes, [](simdjson::dom::object o, RecordMap& map, Interner&, std::string* scratch) {
         JsonField id, title;
@@ -363,10 +435,10 @@ Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes)
         map.set("id", isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]));
         map.set("title", title);
         return CategoryModel::fromJson(map);
-    });
+    }, mode);
 }
 
-Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks)
+Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks, ReadMode mode)
 {
     const bool movie = kind == ContentsType::movie;
     const std::string_view idKey = movie ? "stream_id" : "series_id";
@@ -425,10 +497,10 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
         f.watched = JsonField::boolean(watched);
         f.progress = JsonField::real(progress);
         return ContentModel::fromFields(f);
-    });
+    }, mode);
 }
 
-Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks)
+Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks, ReadMode mode)
 {
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
     return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
@@ -473,7 +545,7 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
         f.liked = JsonField::boolean(liked);
         f.watched = JsonField::boolean(watched);
         return ChannelModel::fromFields(f);
-    });
+    }, mode);
 }
 
 } // namespace qiro

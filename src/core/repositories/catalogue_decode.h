@@ -44,9 +44,21 @@ struct Decoded {
     QString error;
 };
 
+// How a list's text is treated while it is read. ReleaseAsRead, for a large list whose text is
+// kept elsewhere already (written to the store) and held by nothing else: its memory is given back
+// as the reading goes, so the text and all its records are never in memory together. A list read
+// so must have passed `isLargeStorableList`; an element that cannot be built is then reported
+// without its place in the list, since the text cannot be read again.
+enum class ReadMode { Keep, ReleaseAsRead };
+
 // `bytes` must carry the read padding of SharedBytes.
-Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes);
-Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks);
-Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks);
+Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes, ReadMode mode = ReadMode::Keep);
+Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks,
+                                     ReadMode mode = ReadMode::Keep);
+Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks, ReadMode mode = ReadMode::Keep);
+
+// Whether `bytes` is a large list that is read in slices, every slice parses, and it is not empty:
+// a list answer that will be stored, known before its records are built.
+bool isLargeStorableList(const store::SharedBytes& bytes);
 
 } // namespace qiro

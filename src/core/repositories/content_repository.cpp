@@ -23,6 +23,9 @@ Q_LOGGING_CATEGORY(lcM3u, "qiro.m3u")
 namespace {
 
 constexpr auto kStampPattern = "yyyy-MM-dd HH";
+// List answers from this size on are stored before their records are built (see loadList); for
+// smaller ones the check and the wait for the write would cost more than the memory they hold.
+constexpr std::size_t kLargeListBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -131,7 +134,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
         const store::SharedBytes bytes = cached.value;
         QFuture<Decoded<T>> work = runInBackground([bytes, decode] {
             bytes.prefault();
-            return decode(bytes);
+            return decode(bytes, ReadMode::Keep);
         });
         decoded = co_await work;
         if (decoded.status == DecodeStatus::NotArray || decoded.status == DecodeStatus::ElementError) {
@@ -147,16 +150,35 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
             qCWarning(lcContent).noquote() << action << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
             co_return {};
         }
-        const store::SharedBytes bytes = sharedBytes(std::move(response.body));
-        QFuture<Decoded<T>> work = runInBackground([bytes, decode] {
-            return decode(bytes);
-        });
+        store::SharedBytes bytes = sharedBytes(std::move(response.body));
+        // A large list is stored first, once every slice of it is known to parse, and then read
+        // while its text is given back page by page: the answer and all its records are never in
+        // memory together (for 100,000 movies that is 30 MB less at the load's peak).
+        bool stored = false;
+        if (bytes.size() >= kLargeListBytes) {
+            QFuture<bool> checking = runInBackground([bytes] { return isLargeStorableList(bytes); });
+            if (co_await checking)
+                stored = co_await m_storage->saveStringBytesWritten(cached.key, bytes);
+        }
+        QFuture<Decoded<T>> work;
+        if (stored) {
+            work = runInBackground([text = std::move(bytes), decode]() mutable {
+                // Only a text this job alone holds is given back as it is read (the store let go
+                // of it once written and reads it from the file from then on).
+                const bool alone = text.owner.use_count() == 1;
+                Decoded<T> d = decode(text, alone ? ReadMode::ReleaseAsRead : ReadMode::Keep);
+                text = {}; // what is left of the answer goes here, not on the UI thread
+                return d;
+            });
+        } else {
+            work = runInBackground([bytes, decode] { return decode(bytes, ReadMode::Keep); });
+        }
         decoded = co_await work;
         if (decoded.status == DecodeStatus::NotArray) {
             qCWarning(lcContent).noquote() << action << "answered" << decoded.error;
             co_return {};
         }
-        if (decoded.status != DecodeStatus::EmptyArray)
+        if (decoded.status != DecodeStatus::EmptyArray && !stored)
             m_storage->saveStringBytes(cached.key, bytes);
         if (decoded.status == DecodeStatus::ElementError) {
             qCWarning(lcContent).noquote() << action << decoded.error;
@@ -175,7 +197,7 @@ QCoro::Task<CategoryList> ContentRepository::getCategories(ContentsType kind)
     case ContentsType::channel: action = QStringLiteral("get_live_categories"); break;
     default: co_return {};
     }
-    auto loading = loadList<CategoryModel>(kind, true, action, [](const store::SharedBytes& b) { return decodeCategories(b); });
+    auto loading = loadList<CategoryModel>(kind, true, action, [](const store::SharedBytes& b, ReadMode m) { return decodeCategories(b, m); });
     CategoryList list = co_await loading;
     addSpecialCategories(list, kind);
     co_return list;
@@ -188,7 +210,7 @@ QCoro::Task<ContentList> ContentRepository::getContents(ContentsType kind)
     const MarkSets marks = marksOf(kind, kind == ContentsType::movie);
     const QString action = kind == ContentsType::movie ? QStringLiteral("get_vod_streams") : QStringLiteral("get_series");
     auto loading = loadList<ContentModel>(kind, false, action,
-                                          [marks, kind](const store::SharedBytes& b) { return decodeContents(b, kind, marks); });
+                                          [marks, kind](const store::SharedBytes& b, ReadMode m) { return decodeContents(b, kind, marks, m); });
     co_return co_await loading;
 }
 
@@ -196,7 +218,7 @@ QCoro::Task<ChannelList> ContentRepository::getChannels()
 {
     const MarkSets marks = marksOf(ContentsType::channel, false);
     auto loading = loadList<ChannelModel>(ContentsType::channel, false, QStringLiteral("get_live_streams"),
-                                          [marks](const store::SharedBytes& b) { return decodeChannels(b, marks); });
+                                          [marks](const store::SharedBytes& b, ReadMode m) { return decodeChannels(b, marks, m); });
     co_return co_await loading;
 }
 

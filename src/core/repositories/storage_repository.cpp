@@ -7,6 +7,8 @@
 #include <QPromise>
 #include <QtConcurrent>
 
+#include <atomic>
+
 namespace qiro {
 
 Q_LOGGING_CATEGORY(lcStorage, "qiro.storage")
@@ -146,6 +148,23 @@ void StorageRepository::saveStringBytes(const QString& key, store::SharedBytes b
     if (!m_playlist || !m_playlist->isOpen() || !bytes)
         return;
     m_playlist->put(utf8(key), store::Value::text(std::move(bytes)));
+}
+
+QCoro::Task<bool> StorageRepository::saveStringBytesWritten(const QString& key, store::SharedBytes bytes)
+{
+    if (!m_playlist || !m_playlist->isOpen() || !bytes)
+        co_return false;
+    // (A future without a result: one given up unanswered ends the wait as a failure.)
+    auto promise = std::make_shared<QPromise<void>>();
+    auto ok = std::make_shared<std::atomic<bool>>(false);
+    QFuture<void> written = promise->future();
+    promise->start();
+    m_playlist->put(utf8(key), store::Value::text(std::move(bytes)), [promise, ok](bool done) {
+        ok->store(done);
+        promise->finish();
+    });
+    co_await written;
+    co_return ok->load();
 }
 
 QCoro::Task<> StorageRepository::clearCoreData()

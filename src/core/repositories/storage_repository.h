@@ -48,6 +48,9 @@ public:
     // handed to a worker thread without converting or copying it).
     store::SharedBytes getStringBytes(const QString& key) const;
     void saveStringBytes(const QString& key, store::SharedBytes bytes);
+    // The same, finished when the bytes are in the file (true) or the write failed (false); the
+    // store then holds no reference to them.
+    QCoro::Task<bool> saveStringBytesWritten(const QString& key, store::SharedBytes bytes);
 
     QStringList getWatchedContents(ContentsType kind) const;
     QStringList getFavoriteContents(ContentsType kind) const;
