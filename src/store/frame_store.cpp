@@ -478,8 +478,16 @@ void FrameStore::writerLoop()
                 followNewFile();
             }
         }
-        if (w.done)
-            w.done(ok);
+        // The write's values are let go before its caller hears of it: a caller may then take the
+        // bytes it wrote as its own alone.
+        Completion done = std::move(w.done);
+        w = {};
+        if (done)
+            done(ok);
+        if (m_compactAfterWrite) {
+            m_compactAfterWrite = false;
+            compact();
+        }
         {
             std::lock_guard lock(m_queueMutex);
             m_busy = false;
@@ -580,8 +588,9 @@ bool FrameStore::appendFrames(PendingWrite& w)
             it->second.value.bytes = {};
         }
     }
-    if (compactNow)
-        compact();
+    // Compacted after the caller has been told the write is done: a caller that waits for its
+    // large text to be in the file need not wait for the whole file to be copied and synced too.
+    m_compactAfterWrite = compactNow;
     return true;
 }
 

@@ -146,6 +146,7 @@ private:
     std::condition_variable m_idleCv;
     std::deque<PendingWrite> m_queue;
     bool m_busy = false;
+    bool m_compactAfterWrite = false; // writer thread only
     bool m_stopping = false;
     bool m_closed = false;
     std::thread m_writer;

@@ -190,21 +190,21 @@ private slots:
         QCOMPARE(c.channels.size(), 40);
     }
 
-    // A list of megabytes is stored before its records are built and then read while its text is
+    // A list of tens of megabytes is stored before its records are built and then read while its text is
     // given back: the records, marks included, are those of a list read as usual, and the stored
     // copy is whole (the next load reads the same records from it without asking the server).
     void aLargeListIsStoredBeforeItsRecordsAreBuilt()
     {
-        test::DevServer server({"--movies", "30000", "--channels", "15000"});
+        test::DevServer server({"--movies", "60000", "--channels", "15000"});
         prepare(server);
-        m_env->storage->saveStringData(keys::favoriteMovies, ",2002,31999");
+        m_env->storage->saveStringData(keys::favoriteMovies, ",2002,61999");
         m_env->storage->saveStringData(keys::continueWatchMovies, "2003-0.45,");
         const Catalogue first = loadAll(*m_repo);
-        QCOMPARE(first.movies.size(), 30000);
+        QCOMPARE(first.movies.size(), 60000);
         QCOMPARE(first.channels.size(), 15000);
-        QVERIFY(first.movies[1]->liked && first.movies[29998]->liked && !first.movies[29999]->liked);
+        QVERIFY(first.movies[1]->liked && first.movies[59998]->liked && !first.movies[59999]->liked);
         QCOMPARE(first.movies[2]->progress, 0.45);
-        QVERIFY(m_env->storage->getStringBytes(keys::savedMovies).size() > 4 * 1024 * 1024);
+        QVERIFY(m_env->storage->getStringBytes(keys::savedMovies).size() > 16 * 1024 * 1024);
 
         server.reset();
         m_now = m_now.addSecs(3600);
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(server.requests().isEmpty());
         QCOMPARE(second.movies.size(), first.movies.size());
         QCOMPARE(second.channels.size(), first.channels.size());
-        for (qsizetype i : {0, 1, 2, 14999, 29999}) {
+        for (qsizetype i : {0, 1, 2, 29999, 59999}) {
             QCOMPARE(second.movies[i]->id, first.movies[i]->id);
             QCOMPARE(second.movies[i]->title, first.movies[i]->title);
             QCOMPARE(second.movies[i]->liked, first.movies[i]->liked);

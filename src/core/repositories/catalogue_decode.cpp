@@ -72,6 +72,7 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
 constexpr std::size_t kSliceBytes = std::size_t {256} << 10;
 constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
 constexpr std::size_t kLongestSlice = 8 * kSliceBytes;
+constexpr std::size_t kReleaseBatch = 4 * 1024 * 1024;
 
 class ParserPool {
 public:
@@ -206,6 +207,7 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
     std::string scratch[4];
     std::string buffer;
     bool ok = true;
+    std::size_t released = from < to ? slices[from].first : 0;
     for (std::size_t s = from; s < to && ok; ++s) {
         const auto [begin, end] = slices[s];
         // A slice this long is one huge element (a broken or hostile answer): copying it to read it
@@ -219,8 +221,12 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
         buffer += '[';
         buffer.append(t.substr(begin, end - begin));
         buffer += ']';
-        if (mode == ReadMode::ReleaseAsRead)
-            releaseRead(t.data() + begin, end - begin);
+        // Given back a few megabytes at a time: each call makes the kernel flush the other
+        // core's address translations, which costs more than reading a slice when done per slice.
+        if (mode == ReadMode::ReleaseAsRead && (end - released >= kReleaseBatch || s + 1 == to)) {
+            releaseRead(t.data() + released, end - released);
+            released = end;
+        }
         auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
         if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
             ok = false;

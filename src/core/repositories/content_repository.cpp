@@ -23,9 +23,12 @@ Q_LOGGING_CATEGORY(lcM3u, "qiro.m3u")
 namespace {
 
 constexpr auto kStampPattern = "yyyy-MM-dd HH";
-// List answers from this size on are stored before their records are built (see loadList); for
-// smaller ones the check and the wait for the write would cost more than the memory they hold.
-constexpr std::size_t kLargeListBytes = 4 * 1024 * 1024;
+// List answers from this size on are stored before their records are built (see loadList). The
+// check and the wait for the write come before the reading instead of beside the next download: for
+// the 33 MB movie list of a 130,000-record catalogue from a local server, about a quarter of a
+// second on a first load (which the splash screen's minimum time hides). Smaller answers weigh
+// little in the peak and are read as before.
+constexpr std::size_t kLargeListBytes = 16 * 1024 * 1024;
 
 } // namespace
 
