@@ -164,6 +164,28 @@ void releaseRead(const char* from, std::size_t length)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+// Slice `slice` of `t` copied into `buffer` as a bracketed array and parsed there; nullopt when it
+// does not parse as an array, or when it is too long to copy: a slice that long is one huge element
+// (a broken or hostile answer), and copying it to read it apart would cost its size again, so the
+// list is then read whole, where it lies. The array lives until the parser's next parse.
+std::optional<simdjson::dom::array> parseSlice(std::string_view t, std::pair<std::size_t, std::size_t> slice,
+                                               simdjson::dom::parser& parser, std::string& buffer)
+{
+    const auto [begin, end] = slice;
+    if (end - begin > kLongestSlice)
+        return std::nullopt;
+    buffer.clear();
+    buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
+    buffer += '[';
+    buffer.append(t.substr(begin, end - begin));
+    buffer += ']';
+    auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
+    if (root.error() || root.value_unsafe().type() != element_type::ARRAY)
+        return std::nullopt;
+    // (value_unsafe() of a temporary result returns a reference into it: keep the array.)
+    return root.value_unsafe().get_array().value_unsafe();
+}
+
 // Whether the slices [from, to) all parse as arrays; counts their elements into `elements`.
 bool slicesParse(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
                  std::size_t to, std::size_t& elements)
@@ -172,22 +194,10 @@ bool slicesParse(std::string_view t, const std::vector<std::pair<std::size_t, st
     std::string buffer;
     bool ok = true;
     for (std::size_t s = from; s < to && ok; ++s) {
-        const auto [begin, end] = slices[s];
-        if (end - begin > kLongestSlice) {
-            ok = false;
-            break;
-        }
-        buffer.clear();
-        buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
-        buffer += '[';
-        buffer.append(t.substr(begin, end - begin));
-        buffer += ']';
-        auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
-        if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
-            ok = false;
-            break;
-        }
-        elements += root.value_unsafe().get_array().value_unsafe().size();
+        const std::optional<simdjson::dom::array> items = parseSlice(t, slices[s], *parser, buffer);
+        ok = items.has_value();
+        if (ok)
+            elements += items->size();
     }
     slicePool().give(std::move(parser));
     return ok;
@@ -209,32 +219,19 @@ bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std
     bool ok = true;
     std::size_t released = from < to ? slices[from].first : 0;
     for (std::size_t s = from; s < to && ok; ++s) {
-        const auto [begin, end] = slices[s];
-        // A slice this long is one huge element (a broken or hostile answer): copying it to read it
-        // apart would cost its size again, so the list is read whole, where it lies.
-        if (end - begin > kLongestSlice) {
+        const std::optional<simdjson::dom::array> items = parseSlice(t, slices[s], *parser, buffer);
+        if (!items) {
             ok = false;
             break;
         }
-        buffer.clear();
-        buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
-        buffer += '[';
-        buffer.append(t.substr(begin, end - begin));
-        buffer += ']';
         // Given back a few megabytes at a time: each call makes the kernel flush the other
         // core's address translations, which costs more than reading a slice when done per slice.
+        const std::size_t end = slices[s].second;
         if (mode == ReadMode::ReleaseAsRead && (end - released >= kReleaseBatch || s + 1 == to)) {
             releaseRead(t.data() + released, end - released);
             released = end;
         }
-        auto root = parser->parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
-        if (root.error() || root.value_unsafe().type() != element_type::ARRAY) {
-            ok = false;
-            break;
-        }
-        // (value_unsafe() of a temporary result returns a reference into it: keep the array.)
-        const simdjson::dom::array items = root.value_unsafe().get_array().value_unsafe();
-        for (element item : items) {
+        for (element item : *items) {
             if (item.type() != element_type::OBJECT) {
                 ok = false;
                 break;
@@ -511,32 +508,25 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
     return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
         // One pass over the members; a key given twice counts by its first value.
-        ChannelModel::Fields f;
-        unsigned seen = 0;
-        auto pick = [&seen](JsonField& into, unsigned bit, simdjson::dom::element value) {
-            if (!(seen & bit)) {
-                seen |= bit;
-                into = JsonField::of(value);
-            }
+        using F = ChannelModel::Fields;
+        static constexpr std::pair<std::string_view, JsonField F::*> kPicked[] = {
+            {"stream_id", &F::streamId},          {"name", &F::name},         {"stream_icon", &F::icon},
+            {"added", &F::added},                 {"container_extension", &F::extension},
+            {"tv_archive", &F::tvArchive},        {"category_id", &F::categoryId}, {"m3u_url", &F::m3uUrl},
         };
+        F f;
+        unsigned seen = 0;
         for (auto member : o) {
             const std::string_view k = member.key;
-            if (k == "stream_id")
-                pick(f.streamId, 1u << 0, member.value);
-            else if (k == "name")
-                pick(f.name, 1u << 1, member.value);
-            else if (k == "stream_icon")
-                pick(f.icon, 1u << 2, member.value);
-            else if (k == "added")
-                pick(f.added, 1u << 3, member.value);
-            else if (k == "container_extension")
-                pick(f.extension, 1u << 4, member.value);
-            else if (k == "tv_archive")
-                pick(f.tvArchive, 1u << 5, member.value);
-            else if (k == "category_id")
-                pick(f.categoryId, 1u << 6, member.value);
-            else if (k == "m3u_url")
-                pick(f.m3uUrl, 1u << 7, member.value);
+            for (unsigned i = 0; i < std::size(kPicked); ++i) {
+                if (k != kPicked[i].first)
+                    continue;
+                if (!(seen & (1u << i))) {
+                    seen |= 1u << i;
+                    f.*kPicked[i].second = JsonField::of(member.value);
+                }
+                break;
+            }
         }
         if (f.categoryId.kind == JsonField::Kind::String)
             f.categoryId = JsonField::sharedText(f.categoryId.s, interner.get(f.categoryId.s));
