@@ -156,10 +156,14 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
         store::SharedBytes bytes = sharedBytes(std::move(response.body));
         // A large list is stored first, once every slice of it is known to parse, and then read
         // while its text is given back page by page: the answer and all its records are never in
-        // memory together (for 100,000 movies that is 30 MB less at the load's peak).
+        // memory together (for 100,000 movies, 20-25 MB less at the player's peak).
         bool stored = false;
         if (bytes.size() >= kLargeListBytes) {
-            QFuture<bool> checking = runInBackground([bytes] { return isLargeStorableList(bytes); });
+            QFuture<bool> checking = runInBackground([copy = bytes]() mutable {
+                const bool storable = isLargeStorableList(copy);
+                copy = {}; // before the answer is known, so that the reading below may hold it alone
+                return storable;
+            });
             if (co_await checking)
                 stored = co_await m_storage->saveStringBytesWritten(cached.key, bytes);
         }
