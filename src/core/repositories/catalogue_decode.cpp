@@ -9,10 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace qiro {
 
@@ -153,6 +153,17 @@ std::vector<std::pair<std::size_t, std::size_t>> slicesOf(std::string_view t)
     return slices;
 }
 
+// Runs part(from, to, i) for the two halves i = 0, 1 of [0, count): the second on a thread of its
+// own (which inherits this thread's priority), the first on this one.
+template<class Part>
+void inTwoHalves(std::size_t count, Part&& part)
+{
+    const std::size_t half = count / 2;
+    std::thread worker([&] { part(half, count, 1); });
+    part(0, half, 0);
+    worker.join();
+}
+
 // Gives the pages that lie wholly inside [from, from + length) back to the system: the bytes were
 // copied out to be read and nothing reads them again (they read as zeros if anything did).
 void releaseRead(const char* from, std::size_t length)
@@ -254,13 +265,12 @@ std::optional<Decoded<T>> decodeSliced(std::string_view t, const std::vector<std
                                        Convert convert, ReadMode mode)
 {
     Decoded<T> out;
-    const std::size_t half = slices.size() / 2;
     QList<std::shared_ptr<T>> second;
-    bool secondOk = false;
-    std::thread worker([&] { secondOk = readSlices<T>(t, slices, half, slices.size(), convert, second, mode); });
-    const bool firstOk = readSlices<T>(t, slices, 0, half, convert, out.records, mode);
-    worker.join();
-    if (!firstOk || !secondOk)
+    bool ok[2] = {};
+    inTwoHalves(slices.size(), [&](std::size_t from, std::size_t to, int i) {
+        ok[i] = readSlices<T>(t, slices, from, to, convert, i ? second : out.records, mode);
+    });
+    if (!ok[0] || !ok[1])
         return std::nullopt;
     out.records.append(std::move(second));
     out.status = DecodeStatus::Ok;
@@ -269,7 +279,7 @@ std::optional<Decoded<T>> decodeSliced(std::string_view t, const std::vector<std
 
 // Parses `bytes` as an array of objects and converts each; large arrays in two halves on two threads.
 template<class T, class Convert>
-Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMode mode = ReadMode::Keep)
+Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMode mode)
 {
     const std::string_view t(bytes.data(), bytes.size());
     if (bytes.size() >= kSliceFrom) {
@@ -326,13 +336,15 @@ Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMod
     QString error;
     std::size_t failedAt = 0;
     if (objects.size() > 4000) {
-        const std::size_t half = objects.size() / 2;
         QList<std::shared_ptr<T>> second;
         QString secondError;
         std::size_t secondFailedAt = 0;
-        std::thread worker([&] { convertRange<T>(objects, half, objects.size(), convert, second, secondError, secondFailedAt); });
-        convertRange<T>(objects, 0, half, convert, out.records, error, failedAt);
-        worker.join();
+        inTwoHalves(objects.size(), [&](std::size_t from, std::size_t to, int i) {
+            if (i)
+                convertRange<T>(objects, from, to, convert, second, secondError, secondFailedAt);
+            else
+                convertRange<T>(objects, from, to, convert, out.records, error, failedAt);
+        });
         if (error.isEmpty() && !secondError.isEmpty()) {
             error = secondError;
             failedAt = secondFailedAt;
@@ -375,13 +387,10 @@ bool isLargeStorableList(const store::SharedBytes& bytes)
     const auto slices = slicesOf(t);
     if (slices.size() < 2)
         return false;
-    const std::size_t half = slices.size() / 2;
-    std::size_t first = 0, second = 0;
-    bool secondOk = false;
-    std::thread worker([&] { secondOk = slicesParse(t, slices, half, slices.size(), second); });
-    const bool firstOk = slicesParse(t, slices, 0, half, first);
-    worker.join();
-    return firstOk && secondOk && first + second > 0;
+    std::size_t elements[2] = {};
+    bool ok[2] = {};
+    inTwoHalves(slices.size(), [&](std::size_t from, std::size_t to, int i) { ok[i] = slicesParse(t, slices, from, to, elements[i]); });
+    return ok[0] && ok[1] && elements[0] + elements[1] > 0;
 }
 
 QSet<QString> MarkSets::toSet(const QStringList& list)
