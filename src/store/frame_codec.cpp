@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <zlib.h>
 
@@ -65,6 +66,22 @@ void SharedBytes::prefault() const
     // Heap memory is already mapped and the call then costs next to nothing; an older kernel
     // without this advice refuses it, and the pages fault in as they are read.
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
+}
+
+void SharedBytes::copyOut(std::size_t pos, std::size_t n, char* out) const
+{
+    std::size_t done = 0;
+    if (fd >= 0) {
+        while (done < n) {
+            const ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(fileOffset + pos + done));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break; // the mapping still holds the bytes: read the rest from there
+            done += static_cast<std::size_t>(r);
+        }
+    }
+    std::memcpy(out + done, view.data() + pos + done, n - done);
 }
 
 Value Value::text(std::string s)

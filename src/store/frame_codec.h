@@ -42,6 +42,14 @@ struct SharedBytes {
     // Maps every page of the view at once when it lies in a mapped file (a large stored text),
     // instead of one page fault at a time while it is read; call it on the thread that reads.
     void prefault() const;
+
+    // When the view maps a file (a large stored text): the file, kept open by `owner`, and where
+    // the view's first byte lies in it. Copying such a text out piece by piece (`copyOut`) reads the
+    // file instead of the mapping, whose pages each cost a fault the first time they are touched.
+    int fd = -1;
+    std::uint64_t fileOffset = 0;
+    // Copies the bytes [pos, pos + n) of the view to `out` (the caller keeps within the view).
+    void copyOut(std::size_t pos, std::size_t n, char* out) const;
 };
 
 // A stored value. Text and raw payloads share their bytes, so copying a value (even a 50 MB one) is cheap.

@@ -25,11 +25,12 @@ struct Slot {
 std::mutex g_registryMutex;
 std::unordered_map<std::string, std::shared_ptr<Slot>> g_registry;
 
-// A read-only mapping, unmapped with its last user.
+// A read-only mapping, unmapped with its last user; it keeps its file open to be read directly.
 struct Mapping {
     void* base;
     std::size_t size;
-    Mapping(void* b, std::size_t n) : base(b), size(n) { }
+    std::shared_ptr<const void> file;
+    Mapping(void* b, std::size_t n, std::shared_ptr<const void> f) : base(b), size(n), file(std::move(f)) { }
     ~Mapping() { ::munmap(base, size); }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
@@ -65,7 +66,7 @@ SharedBytes readRange(int fd, std::uint64_t offset, std::uint32_t length)
 // bytes: the file's pages are laid over a zeroed anonymous range one padding longer, so reading
 // past the text never runs past the mapping, even at the end of the file. Read into memory
 // instead when the mapping cannot be made.
-SharedBytes mapRange(int fd, std::uint64_t offset, std::uint32_t length)
+SharedBytes mapRange(int fd, std::shared_ptr<const void> file, std::uint64_t offset, std::uint32_t length)
 {
     const std::uint64_t start = offset / pageSize() * pageSize();
     const std::size_t delta = static_cast<std::size_t>(offset - start);
@@ -79,8 +80,10 @@ SharedBytes mapRange(int fd, std::uint64_t offset, std::uint32_t length)
         return readRange(fd, offset, length);
     }
     SharedBytes b;
-    b.owner = std::make_shared<Mapping>(base, total);
+    b.owner = std::make_shared<Mapping>(base, total, std::move(file));
     b.view = std::string_view(static_cast<const char*>(base) + delta, length);
+    b.fd = fd;
+    b.fileOffset = offset;
     return b;
 }
 
@@ -98,8 +101,11 @@ FrameStore::FrameStore(std::string name, StorePaths paths) : m_name(std::move(na
 FrameStore::~FrameStore()
 {
     close();
-    if (m_readFd >= 0)
-        ::close(m_readFd);
+}
+
+FrameStore::ReadFile::~ReadFile()
+{
+    ::close(fd);
 }
 
 bool FrameStore::isValidName(std::string_view name)
@@ -193,7 +199,7 @@ bool FrameStore::load(OpenError* error)
         const auto size = static_cast<std::size_t>(st.st_size);
         void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, m_fd, 0);
         if (p != MAP_FAILED) {
-            buffer = std::make_shared<Mapping>(p, size);
+            buffer = std::make_shared<Mapping>(p, size, nullptr);
             data = std::string_view(static_cast<const char*>(p), size);
         } else {
             auto copy = std::make_shared<std::string>();
@@ -228,9 +234,10 @@ bool FrameStore::load(OpenError* error)
             return fail(OpenError::Kind::Io, "cannot truncate " + m_paths.data.string() + ": " + errnoText());
     }
     m_end = report.stopOffset;
-    m_readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_readFd < 0)
+    const int readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
+    if (readFd < 0)
         return fail(OpenError::Kind::Io, "cannot open " + m_paths.data.string() + ": " + errnoText());
+    m_readFile = std::make_shared<const ReadFile>(readFd);
     // Large texts stay in the file; any other value read from the mapping gets bytes of its own.
     for (auto& [key, e] : m_map) {
         if (e.value.bytes.owner != buffer || !buffer)
@@ -257,21 +264,20 @@ Value FrameStore::valueOf(const MemEntry& e) const
     if (e.ref.length == 0)
         return e.value;
     Value v = e.value;
-    v.bytes = mapRange(m_readFd, e.ref.offset, e.ref.length);
+    v.bytes = mapRange(m_readFile->fd, m_readFile, e.ref.offset, e.ref.length);
     return v;
 }
 
 void FrameStore::followNewFile()
 {
     std::unique_lock lock(m_mapMutex);
-    if (m_readFd >= 0)
-        ::close(m_readFd);
-    m_readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
+    const int readFd = ::open(m_paths.data.c_str(), O_RDONLY | O_CLOEXEC);
+    m_readFile = readFd >= 0 ? std::make_shared<const ReadFile>(readFd) : nullptr;
     for (auto& [key, e] : m_map) {
         if (e.ref.length == 0)
             continue;
         const auto it = m_fileIndex.find(key);
-        if (m_readFd < 0 || it == m_fileIndex.end()) {
+        if (!m_readFile || it == m_fileIndex.end()) {
             // Cannot happen while the file and the index agree; keep the entry readable anyway.
             e.value.bytes = {};
             e.ref = {};

@@ -89,6 +89,14 @@ public:
     static bool shouldCompact(std::size_t obsolete, std::size_t live);
 
 private:
+    // An open descriptor, closed with its last user.
+    struct ReadFile {
+        int fd;
+        explicit ReadFile(int f) : fd(f) { }
+        ~ReadFile();
+        ReadFile(const ReadFile&) = delete;
+        ReadFile& operator=(const ReadFile&) = delete;
+    };
     // Where a large text's bytes lie in the data file.
     struct FileRef {
         std::uint64_t offset = 0;
@@ -131,7 +139,9 @@ private:
     mutable std::shared_mutex m_mapMutex;
     std::unordered_map<std::string, MemEntry> m_map;
     std::uint64_t m_generation = 0;
-    int m_readFd = -1; // the data file, read-only, for mapping large texts (under the map lock)
+    // The data file, read-only, for large texts (under the map lock). Shared with the texts given
+    // out, which keep the file they lie in readable after it was replaced.
+    std::shared_ptr<const ReadFile> m_readFile;
 
     // Owned by the writer thread once the store is open.
     int m_fd = -1;

@@ -403,11 +403,17 @@ private slots:
             QVERIFY(b.view == std::string_view(text(c, n)));
             volatile char past = b.data()[b.size() + kReadPadding - 1]; // readable, no fault
             (void)past;
+            // Copied out (from the file itself when the text is large, as a list is read in slices).
+            QCOMPARE(b.fd >= 0, n >= kLargeValueBytes);
+            std::string copied(n, '\0');
+            b.copyOut(0, n, copied.data());
+            QVERIFY(copied == text(c, n));
         };
         const std::size_t bigSize = 40 * 1024 * 1024 - 4 - 1 - 1 - 3 - 1 - 4 - 4, edgeSize = 4 * 4096 - 4 - 1 - 1 - 4 - 1 - 4 - 4;
         check("big", 'b', bigSize);
         check("edge", 'e', edgeSize);
         const SharedBytes held = s->getTextShared("edge");
+        const SharedBytes heldBig = s->getTextShared("big");
         for (int i = 0; i < 70; ++i) // a compaction moves both texts
             s->putText("small", std::to_string(i));
         s->flush();
@@ -421,6 +427,9 @@ private slots:
         s->clear();
         s->flush();
         QVERIFY(held.view == std::string_view(text('e', edgeSize)));
+        std::string heldCopy(bigSize, '\0'); // from the replaced file, kept open for it
+        heldBig.copyOut(0, bigSize, heldCopy.data());
+        QVERIFY(heldCopy == text('b', bigSize));
         QVERIFY(!s->get("big"));
         s->putText("again", text('a', 100000));
         s->flush();

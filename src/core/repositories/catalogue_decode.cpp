@@ -68,24 +68,35 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
 // parsing a 30 MB list whole would keep about 100 MB per worker thread between loads, a 1 MB
 // slice's parser 10-25 MB (measured: the player's peak while a large catalogue loads was 10 MB
 // higher with 1 MB slices than with these), while slices this size cost no more time to read.
-// Parsers are kept and lent out again, since fresh parser memory costs page faults at every load.
+// Each slice is copied out of the text into the reader's own buffer (from the store's file directly
+// when the text lies there: a fresh mapping of it would cost a page fault per page at every load).
+// Readers (a parser and its buffer) are kept and lent out again, since fresh memory costs page
+// faults at every load too.
 constexpr std::size_t kSliceBytes = std::size_t {256} << 10;
+constexpr std::size_t kReadAhead = std::size_t {64} << 10;
 constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
 constexpr std::size_t kLongestSlice = 8 * kSliceBytes;
 constexpr std::size_t kReleaseBatch = 4 * 1024 * 1024;
 
+struct SliceParser {
+    simdjson::dom::parser parser;
+    // "[", a slice (or a longer run of the text while its cut is sought), "]", read padding.
+    static constexpr std::size_t kCapacity = 1 + kLongestSlice + kReadAhead + 1 + simdjson::SIMDJSON_PADDING;
+    std::unique_ptr<char[]> buffer {new char[kCapacity]};
+};
+
 class ParserPool {
 public:
-    std::unique_ptr<simdjson::dom::parser> take()
+    std::unique_ptr<SliceParser> take()
     {
         std::lock_guard lock(m_mutex);
         if (m_parsers.empty())
-            return std::make_unique<simdjson::dom::parser>();
+            return std::make_unique<SliceParser>();
         auto p = std::move(m_parsers.back());
         m_parsers.pop_back();
         return p;
     }
-    void give(std::unique_ptr<simdjson::dom::parser> p)
+    void give(std::unique_ptr<SliceParser> p)
     {
         std::lock_guard lock(m_mutex);
         m_parsers.push_back(std::move(p));
@@ -93,7 +104,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<simdjson::dom::parser>> m_parsers;
+    std::vector<std::unique_ptr<SliceParser>> m_parsers;
 };
 
 ParserPool& slicePool()
@@ -107,51 +118,145 @@ bool isJsonSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The slices of an array of objects: [begin, end) ranges of whole elements, cut at commas between
-// two elements ("}" "," "{" with only spaces between) about every kSliceBytes. Empty when the text
-// is not a bracketed list that can be cut. A cut that falls inside a string leaves a slice with an
-// unterminated string, which its parse rejects: the list is then read whole.
-std::vector<std::pair<std::size_t, std::size_t>> slicesOf(std::string_view t)
+// The first comma at or after `from` in d[0, n) that lies between two elements ("}" "," "{" with
+// only spaces between, wholly inside the bytes), or npos. A comma found inside a string makes a
+// slice with an unterminated string, which its parse rejects: the list is then read whole.
+std::size_t cutIn(const char* d, std::size_t n, std::size_t from)
 {
-    std::vector<std::pair<std::size_t, std::size_t>> slices;
-    std::size_t open = 0, close = t.size();
-    while (open < close && isJsonSpace(t[open]))
-        ++open;
-    while (close > open && isJsonSpace(t[close - 1]))
-        --close;
-    if (close - open < 2 || t[open] != '[' || t[close - 1] != ']')
-        return slices;
-    const std::size_t end = close - 1; // the closing bracket
-    std::size_t begin = open + 1;
-    std::size_t from = begin + kSliceBytes;
-    while (from < end) {
-        const void* hit = std::memchr(t.data() + from, '}', end - from);
+    while (from < n) {
+        const void* hit = std::memchr(d + from, '}', n - from);
         if (!hit)
-            break;
-        const auto brace = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+            return std::string_view::npos;
+        const auto brace = static_cast<std::size_t>(static_cast<const char*>(hit) - d);
         std::size_t i = brace + 1;
-        while (i < end && isJsonSpace(t[i]))
+        while (i < n && isJsonSpace(d[i]))
             ++i;
-        if (i >= end || t[i] != ',') {
-            from = brace + 1;
-            continue;
+        if (i < n && d[i] == ',') {
+            const std::size_t comma = i++;
+            while (i < n && isJsonSpace(d[i]))
+                ++i;
+            if (i < n && d[i] == '{')
+                return comma;
         }
-        const std::size_t comma = i++;
-        while (i < end && isJsonSpace(t[i]))
-            ++i;
-        if (i >= end || t[i] != '{') {
-            from = brace + 1;
-            continue;
-        }
-        slices.emplace_back(begin, comma);
-        begin = comma + 1;
-        from = begin + kSliceBytes;
+        from = brace + 1;
     }
-    if (slices.empty())
-        return slices;
-    slices.emplace_back(begin, end);
-    return slices;
+    return std::string_view::npos;
 }
+
+// Where a large list's elements lie: [begin, end) between its brackets, cut in two at a comma
+// between elements near the middle (`middle`: the comma's place). Nullopt when the text is not a
+// bracketed list, or no such comma lies within a long slice's length of the middle.
+struct ListHalves {
+    std::size_t begin = 0, middle = 0, end = 0;
+};
+
+std::optional<ListHalves> halvesOf(const store::SharedBytes& bytes)
+{
+    const std::size_t size = bytes.size();
+    char edge[4096];
+    const std::size_t headLength = std::min(size, sizeof edge);
+    bytes.copyOut(0, headLength, edge);
+    std::size_t open = 0;
+    while (open < headLength && isJsonSpace(edge[open]))
+        ++open;
+    if (open == headLength || edge[open] != '[')
+        return std::nullopt;
+    const std::size_t tailLength = std::min(size, sizeof edge);
+    bytes.copyOut(size - tailLength, tailLength, edge);
+    std::size_t close = tailLength;
+    while (close > 0 && isJsonSpace(edge[close - 1]))
+        --close;
+    if (close == 0 || edge[close - 1] != ']')
+        return std::nullopt;
+    ListHalves h;
+    h.begin = open + 1;
+    h.end = size - tailLength + close - 1;
+    if (h.end <= h.begin)
+        return std::nullopt;
+    const std::size_t from = h.begin + (h.end - h.begin) / 2;
+    std::string near;
+    for (std::size_t have = 0; have < kLongestSlice && from + have < h.end;) {
+        const std::size_t n = std::min({kReadAhead, kLongestSlice - have, h.end - from - have});
+        near.resize(have + n);
+        bytes.copyOut(from + have, n, near.data() + have);
+        const std::size_t cut = cutIn(near.data(), have + n, have > 8 ? have - 8 : 0);
+        have += n;
+        if (cut != std::string_view::npos) {
+            h.middle = from + cut;
+            return h;
+        }
+    }
+    return std::nullopt;
+}
+
+// Hands out the elements of the text range [begin, end) as bracketed slices of whole elements in
+// the reader's buffer, cut about every kSliceBytes.
+class SliceReader {
+public:
+    SliceReader(const store::SharedBytes& bytes, std::size_t begin, std::size_t end, SliceParser& into)
+        : m_bytes(bytes), m_pos(begin), m_end(end), m_buf(into.buffer.get())
+    {
+        m_buf[0] = '[';
+    }
+
+    // The next slice, buffer[0, length) with readable padding after it; 0 when the range is done,
+    // nullopt when no cut lies within a long slice's length (one huge element: a broken or hostile
+    // answer, which copying apart would cost its size again; the list is then read whole).
+    std::optional<std::size_t> next()
+    {
+        if (m_cut < m_have) {
+            // What followed the last slice's comma moves to the front.
+            std::memmove(m_buf + 1, m_buf + 1 + m_cut + 1, m_have - m_cut - 1);
+            m_have -= m_cut + 1;
+        } else if (m_cut != std::string_view::npos) {
+            m_have = 0; // the last slice took the rest
+        }
+        m_cut = std::string_view::npos;
+        std::size_t searchFrom = kSliceBytes;
+        std::size_t want = kSliceBytes + kReadAhead;
+        for (;;) {
+            if (m_have < want && m_pos < m_end) {
+                const std::size_t n = std::min(want - m_have, m_end - m_pos);
+                m_bytes.copyOut(m_pos, n, m_buf + 1 + m_have);
+                m_have += n;
+                m_pos += n;
+            }
+            if (m_pos == m_end && m_have <= searchFrom) {
+                if (m_have == 0)
+                    return std::size_t {0};
+                m_buf[1 + m_have] = ']';
+                m_cut = m_have;
+                return m_have + 2;
+            }
+            const std::size_t cut = cutIn(m_buf + 1, m_have, searchFrom);
+            if (cut != std::string_view::npos) {
+                m_buf[1 + cut] = ']'; // the comma closes the slice
+                m_cut = cut;
+                return cut + 2;
+            }
+            if (m_pos == m_end) {
+                searchFrom = m_have; // no cut left: the rest is the last slice
+                continue;
+            }
+            if (want >= kLongestSlice)
+                return std::nullopt;
+            searchFrom = m_have > 8 ? m_have - 8 : 0;
+            want = std::min(want + kReadAhead, kLongestSlice);
+        }
+    }
+
+    const char* data() const { return m_buf; }
+    // The text before this place has been copied out.
+    std::size_t copiedTo() const { return m_pos; }
+
+private:
+    const store::SharedBytes& m_bytes;
+    std::size_t m_pos;
+    const std::size_t m_end;
+    char* m_buf;
+    std::size_t m_have = 0;
+    std::size_t m_cut = std::string_view::npos;
+};
 
 // Runs part(from, to, i) for the two halves i = 0, 1 of [0, count): the second on a thread of its
 // own (which inherits this thread's priority), the first on this one.
@@ -162,6 +267,21 @@ void inTwoHalves(std::size_t count, Part&& part)
     std::thread worker([&] { part(half, count, 1); });
     part(0, half, 0);
     worker.join();
+}
+
+// The two halves of a list, each read slice by slice on a thread of its own: read(reader, parser,
+// half) is true when the half was read.
+template<class Read>
+bool inTwoHalves(const store::SharedBytes& bytes, const ListHalves& h, Read&& read)
+{
+    bool ok[2] = {};
+    inTwoHalves(2, [&](std::size_t, std::size_t, int i) {
+        std::unique_ptr<SliceParser> p = slicePool().take();
+        SliceReader reader(bytes, i ? h.middle + 1 : h.begin, i ? h.end : h.middle, *p);
+        ok[i] = read(reader, p->parser, i);
+        slicePool().give(std::move(p));
+    });
+    return ok[0] && ok[1];
 }
 
 // Gives the pages that lie wholly inside [from, from + length) back to the system: the bytes were
@@ -175,102 +295,71 @@ void releaseRead(const char* from, std::size_t length)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
-// Slice `slice` of `t` copied into `buffer` as a bracketed array and parsed there; nullopt when it
-// does not parse as an array, or when it is too long to copy: a slice that long is one huge element
-// (a broken or hostile answer), and copying it to read it apart would cost its size again, so the
-// list is then read whole, where it lies. The array lives until the parser's next parse.
-std::optional<simdjson::dom::array> parseSlice(std::string_view t, std::pair<std::size_t, std::size_t> slice,
-                                               simdjson::dom::parser& parser, std::string& buffer)
+// The next slice of `reader` parsed: its elements, 0 elements at the end of the range (then
+// `done`), nullopt when it cannot be cut or does not parse as an array. The array lives until the
+// parser's next parse.
+std::optional<simdjson::dom::array> nextSlice(SliceReader& reader, simdjson::dom::parser& parser, bool& done)
 {
-    const auto [begin, end] = slice;
-    if (end - begin > kLongestSlice)
+    const std::optional<std::size_t> length = reader.next();
+    if (!length)
         return std::nullopt;
-    buffer.clear();
-    buffer.reserve(end - begin + 2 + simdjson::SIMDJSON_PADDING);
-    buffer += '[';
-    buffer.append(t.substr(begin, end - begin));
-    buffer += ']';
-    auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size(), false);
+    done = *length == 0;
+    if (done)
+        return simdjson::dom::array();
+    auto root = parser.parse(reinterpret_cast<const std::uint8_t*>(reader.data()), *length, false);
     if (root.error() || root.value_unsafe().type() != element_type::ARRAY)
         return std::nullopt;
     // (value_unsafe() of a temporary result returns a reference into it: keep the array.)
     return root.value_unsafe().get_array().value_unsafe();
 }
 
-// Whether the slices [from, to) all parse as arrays; counts their elements into `elements`.
-bool slicesParse(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
-                 std::size_t to, std::size_t& elements)
-{
-    std::unique_ptr<simdjson::dom::parser> parser = slicePool().take();
-    std::string buffer;
-    bool ok = true;
-    for (std::size_t s = from; s < to && ok; ++s) {
-        const std::optional<simdjson::dom::array> items = parseSlice(t, slices[s], *parser, buffer);
-        ok = items.has_value();
-        if (ok)
-            elements += items->size();
-    }
-    slicePool().give(std::move(parser));
-    return ok;
-}
-
-// Reads the slices [from, to) in order into `out`; false at the first slice or element that
-// cannot be read or built (the caller then reads the list whole, which names the fault).
+// Reads a half's slices in order into `out`; false at the first slice or element that cannot be
+// read or built (the caller then reads the list whole, which names the fault).
 template<class T, class Convert>
-bool readSlices(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices, std::size_t from,
-                std::size_t to, Convert convert, QList<std::shared_ptr<T>>& out, ReadMode mode)
+bool readHalf(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert,
+              QList<std::shared_ptr<T>>& out, ReadMode mode)
 {
-    std::unique_ptr<simdjson::dom::parser> parser = slicePool().take();
     TextArena arena;
     TextArena::Scope inArena(arena);
     RecordMap map;
     Interner interner;
     std::string scratch[4];
-    std::string buffer;
-    bool ok = true;
-    std::size_t released = from < to ? slices[from].first : 0;
-    for (std::size_t s = from; s < to && ok; ++s) {
-        const std::optional<simdjson::dom::array> items = parseSlice(t, slices[s], *parser, buffer);
-        if (!items) {
-            ok = false;
-            break;
-        }
+    std::size_t released = reader.copiedTo();
+    for (;;) {
+        bool done = false;
+        const std::optional<simdjson::dom::array> items = nextSlice(reader, parser, done);
+        if (!items)
+            return false;
         // Given back a few megabytes at a time: each call makes the kernel flush the other
         // core's address translations, which costs more than reading a slice when done per slice.
-        const std::size_t end = slices[s].second;
-        if (mode == ReadMode::ReleaseAsRead && (end - released >= kReleaseBatch || s + 1 == to)) {
-            releaseRead(t.data() + released, end - released);
-            released = end;
+        const std::size_t copied = reader.copiedTo();
+        if (mode == ReadMode::ReleaseAsRead && (copied - released >= kReleaseBatch || done)) {
+            releaseRead(bytes.data() + released, copied - released);
+            released = copied;
         }
+        if (done)
+            return true;
         for (element item : *items) {
-            if (item.type() != element_type::OBJECT) {
-                ok = false;
-                break;
-            }
+            if (item.type() != element_type::OBJECT)
+                return false;
             map.clear();
             Built<T> built = convert(item.get_object().value_unsafe(), map, interner, scratch);
-            if (!built) {
-                ok = false;
-                break;
-            }
+            if (!built)
+                return false;
             out.push_back(std::move(built.value));
         }
     }
-    slicePool().give(std::move(parser));
-    return ok;
 }
 
 template<class T, class Convert>
-std::optional<Decoded<T>> decodeSliced(std::string_view t, const std::vector<std::pair<std::size_t, std::size_t>>& slices,
-                                       Convert convert, ReadMode mode)
+std::optional<Decoded<T>> decodeSliced(const store::SharedBytes& bytes, const ListHalves& halves, Convert convert, ReadMode mode)
 {
     Decoded<T> out;
     QList<std::shared_ptr<T>> second;
-    bool ok[2] = {};
-    inTwoHalves(slices.size(), [&](std::size_t from, std::size_t to, int i) {
-        ok[i] = readSlices<T>(t, slices, from, to, convert, i ? second : out.records, mode);
+    const bool ok = inTwoHalves(bytes, halves, [&](SliceReader& reader, simdjson::dom::parser& parser, int i) {
+        return readHalf<T>(reader, parser, bytes, convert, i ? second : out.records, mode);
     });
-    if (!ok[0] || !ok[1])
+    if (!ok)
         return std::nullopt;
     out.records.append(std::move(second));
     out.status = DecodeStatus::Ok;
@@ -281,11 +370,9 @@ std::optional<Decoded<T>> decodeSliced(std::string_view t, const std::vector<std
 template<class T, class Convert>
 Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMode mode)
 {
-    const std::string_view t(bytes.data(), bytes.size());
     if (bytes.size() >= kSliceFrom) {
-        const auto slices = slicesOf(t);
-        if (slices.size() >= 2) {
-            if (std::optional<Decoded<T>> sliced = decodeSliced<T>(t, slices, convert, mode))
+        if (const std::optional<ListHalves> halves = halvesOf(bytes)) {
+            if (std::optional<Decoded<T>> sliced = decodeSliced<T>(bytes, *halves, convert, mode))
                 return std::move(*sliced);
             if (mode == ReadMode::ReleaseAsRead) {
                 // The text went as it was read: it cannot be read again whole to name the element
@@ -297,6 +384,7 @@ Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMod
             }
         }
     }
+    bytes.prefault();
     Decoded<T> out;
     // A small list's parser is kept by its worker thread (see above); a large list read whole
     // (a slice failed: to name the fault, or to read it as below) gets a parser of its own.
@@ -383,14 +471,22 @@ bool isLargeStorableList(const store::SharedBytes& bytes)
 {
     if (bytes.size() < kSliceFrom)
         return false;
-    const std::string_view t(bytes.data(), bytes.size());
-    const auto slices = slicesOf(t);
-    if (slices.size() < 2)
+    const std::optional<ListHalves> halves = halvesOf(bytes);
+    if (!halves)
         return false;
     std::size_t elements[2] = {};
-    bool ok[2] = {};
-    inTwoHalves(slices.size(), [&](std::size_t from, std::size_t to, int i) { ok[i] = slicesParse(t, slices, from, to, elements[i]); });
-    return ok[0] && ok[1] && elements[0] + elements[1] > 0;
+    const bool ok = inTwoHalves(bytes, *halves, [&](SliceReader& reader, simdjson::dom::parser& parser, int i) {
+        for (;;) {
+            bool done = false;
+            const std::optional<simdjson::dom::array> items = nextSlice(reader, parser, done);
+            if (!items)
+                return false;
+            if (done)
+                return true;
+            elements[i] += items->size();
+        }
+    });
+    return ok && elements[0] + elements[1] > 0;
 }
 
 QSet<QString> MarkSets::toSet(const QStringList& list)

@@ -135,10 +135,7 @@ QCoro::Task<QList<std::shared_ptr<T>>> ContentRepository::loadList(ContentsType 
     Decoded<T> decoded;
     if (cached.state == SavedData::State::Value) {
         const store::SharedBytes bytes = cached.value;
-        QFuture<Decoded<T>> work = runInBackground([bytes, decode] {
-            bytes.prefault();
-            return decode(bytes, ReadMode::Keep);
-        });
+        QFuture<Decoded<T>> work = runInBackground([bytes, decode] { return decode(bytes, ReadMode::Keep); });
         decoded = co_await work;
         if (decoded.status == DecodeStatus::NotArray || decoded.status == DecodeStatus::ElementError) {
             qCWarning(lcContent).noquote() << "cached" << cached.key << "is unusable:" << decoded.error;
