@@ -5,7 +5,9 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -465,6 +467,47 @@ bool isAbsent(const JsonField& f)
     return f.kind == JsonField::Kind::Null;
 }
 
+// Finds which of a few keys a member's key is: only keys of its length are compared, so the
+// dozen other members of a record cost a length check each.
+class KeyPicker {
+public:
+    explicit KeyPicker(std::initializer_list<std::string_view> keys)
+    {
+        for (auto& candidates : m_byLength)
+            candidates.fill(-1);
+        int slot = 0;
+        for (std::string_view k : keys) {
+            m_keys[slot] = k;
+            if (k.size() < kLongest)
+                for (auto& s : m_byLength[k.size()])
+                    if (s < 0) {
+                        s = static_cast<std::int8_t>(slot);
+                        break;
+                    }
+            ++slot;
+        }
+    }
+    // The key's place in the list given, or -1.
+    int slotOf(std::string_view k) const
+    {
+        if (k.size() >= kLongest)
+            return -1;
+        for (const std::int8_t s : m_byLength[k.size()]) {
+            if (s < 0)
+                return -1;
+            if (std::memcmp(m_keys[s].data(), k.data(), k.size()) == 0)
+                return s;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr std::size_t kLongest = 32;
+    static constexpr std::size_t kMostKeys = 16;
+    std::array<std::string_view, kMostKeys> m_keys;
+    std::array<std::array<std::int8_t, 4>, kLongest> m_byLength;
+};
+
 } // namespace
 
 bool isLargeStorableList(const store::SharedBytes& bytes)
@@ -498,16 +541,16 @@ MarkSets::Ids MarkSets::toIds(const QStringList& list)
 {
     Ids out;
     for (const QString& id : list)
-        out.insert(id.toStdString());
+        out.insert(id.toStdString(), true);
     return out;
 }
 
-StringMap<double> MarkSets::continueProgress(const QString& text)
+IdTable<double> MarkSets::continueProgress(const QString& text)
 {
-    StringMap<double> out;
+    IdTable<double> out;
     const QHash<QString, double> parsed = parseContinueList(text);
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
-        out.emplace(it.key().toStdString(), it.value());
+        out.insert(it.key().toStdString(), it.value());
     return out;
 }
 
@@ -549,32 +592,20 @@ Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes, ReadMod
 Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks, ReadMode mode)
 {
     const bool movie = kind == ContentsType::movie;
-    const std::string_view idKey = movie ? "stream_id" : "series_id";
-    const std::string_view iconKey = movie ? "stream_icon" : "cover";
-    const std::string_view trailerKey = movie ? "trailer" : "youtube_trailer";
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty() || !marks.progress.empty();
+    enum Picked { Id, Category, Title, Icon, Rating, Extension, Trailer, Added, PickedCount };
+    const KeyPicker picker {movie ? "stream_id" : "series_id", "category_id", "name", movie ? "stream_icon" : "cover", "rating",
+                            "container_extension", movie ? "trailer" : "youtube_trailer", "added"};
     return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
         // One pass over the object's members picks the converted keys (a key given twice: the last).
-        JsonField id, category, title, icon, rating, extension, trailer, added;
+        JsonField picked[PickedCount];
         for (auto member : o) {
-            const std::string_view k = member.key;
-            if (k == idKey)
-                id = JsonField::of(member.value);
-            else if (k == "category_id")
-                category = JsonField::of(member.value);
-            else if (k == "name")
-                title = JsonField::of(member.value);
-            else if (k == iconKey)
-                icon = JsonField::of(member.value);
-            else if (k == "rating")
-                rating = JsonField::of(member.value);
-            else if (k == "container_extension")
-                extension = JsonField::of(member.value);
-            else if (k == trailerKey)
-                trailer = JsonField::of(member.value);
-            else if (k == "added")
-                added = JsonField::of(member.value);
+            const int slot = picker.slotOf(member.key);
+            if (slot >= 0)
+                picked[slot] = JsonField::of(member.value);
         }
+        const JsonField &id = picked[Id], &category = picked[Category], &title = picked[Title], &icon = picked[Icon],
+                        &rating = picked[Rating], &extension = picked[Extension], &trailer = picked[Trailer], &added = picked[Added];
         ContentModel::Fields f;
         f.id = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
         const JsonField categoryText = isAbsent(category) ? JsonField::text("") : textFormOf(category, scratch[1]);
@@ -594,11 +625,11 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
         bool liked = false, watched = false;
         double progress = 0.0;
         if (anyMarks) {
-            liked = marks.favorites.find(f.id.s) != marks.favorites.end();
-            watched = marks.watched.find(f.id.s) != marks.watched.end();
+            liked = marks.favorites.contains(f.id.s);
+            watched = marks.watched.contains(f.id.s);
             if (movie) {
-                const auto p = marks.progress.find(f.id.s);
-                progress = p != marks.progress.end() ? p->second : 0.0;
+                const double* p = marks.progress.find(f.id.s);
+                progress = p ? *p : 0.0;
             }
         }
         f.liked = JsonField::boolean(liked);
@@ -611,26 +642,19 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
 Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks, ReadMode mode)
 {
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
+    using F = ChannelModel::Fields;
+    static constexpr JsonField F::*kPicked[] = {&F::streamId, &F::name,       &F::icon,   &F::added,
+                                                &F::extension, &F::tvArchive, &F::categoryId, &F::m3uUrl};
+    const KeyPicker picker {"stream_id", "name", "stream_icon", "added", "container_extension", "tv_archive", "category_id", "m3u_url"};
     return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
         // One pass over the members; a key given twice counts by its first value.
-        using F = ChannelModel::Fields;
-        static constexpr std::pair<std::string_view, JsonField F::*> kPicked[] = {
-            {"stream_id", &F::streamId},          {"name", &F::name},         {"stream_icon", &F::icon},
-            {"added", &F::added},                 {"container_extension", &F::extension},
-            {"tv_archive", &F::tvArchive},        {"category_id", &F::categoryId}, {"m3u_url", &F::m3uUrl},
-        };
         F f;
         unsigned seen = 0;
         for (auto member : o) {
-            const std::string_view k = member.key;
-            for (unsigned i = 0; i < std::size(kPicked); ++i) {
-                if (k != kPicked[i].first)
-                    continue;
-                if (!(seen & (1u << i))) {
-                    seen |= 1u << i;
-                    f.*kPicked[i].second = JsonField::of(member.value);
-                }
-                break;
+            const int slot = picker.slotOf(member.key);
+            if (slot >= 0 && !(seen & (1u << slot))) {
+                seen |= 1u << slot;
+                f.*kPicked[slot] = JsonField::of(member.value);
             }
         }
         if (f.categoryId.kind == JsonField::Kind::String)
@@ -640,8 +664,8 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
         bool liked = false, watched = false;
         if (anyMarks) {
             const std::string_view key = isAbsent(f.streamId) ? std::string_view("null") : textFormOf(f.streamId, scratch[0]).s;
-            liked = marks.favorites.find(key) != marks.favorites.end();
-            watched = marks.watched.find(key) != marks.watched.end();
+            liked = marks.favorites.contains(key);
+            watched = marks.watched.contains(key);
         }
         f.liked = JsonField::boolean(liked);
         f.watched = JsonField::boolean(watched);

@@ -11,20 +11,65 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 
 namespace qiro {
+
+// Ids looked up once for every record of a list. A few ids (the usual marks) are compared in turn,
+// which costs less than hashing each record's id; more are hashed. An id added again keeps its
+// first value.
+template<class V>
+class IdTable {
+public:
+    void insert(std::string id, V value)
+    {
+        if (m_many.empty()) {
+            if (find(id))
+                return;
+            if (m_few.size() < kFew) {
+                m_few.emplace_back(std::move(id), value);
+                return;
+            }
+            for (auto& [k, v] : m_few)
+                m_many.emplace(std::move(k), v);
+            m_few.clear();
+        }
+        m_many.emplace(std::move(id), value);
+    }
+    const V* find(std::string_view id) const
+    {
+        if (!m_many.empty()) {
+            const auto it = m_many.find(id);
+            return it == m_many.end() ? nullptr : &it->second;
+        }
+        for (const auto& [k, v] : m_few)
+            if (k.size() == id.size() && std::memcmp(k.data(), id.data(), id.size()) == 0)
+                return &v;
+        return nullptr;
+    }
+    bool contains(std::string_view id) const { return find(id) != nullptr; }
+    bool empty() const { return m_few.empty() && m_many.empty(); }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<std::pair<std::string, V>> m_few;
+    StringMap<V> m_many;
+};
 
 // Favourite, watched and continue-watching marks of one kind, read once per load. Ids are kept as
 // UTF-8 so that a record's id is looked up where it lies in the answer, without a copy.
 struct MarkSets {
-    using Ids = StringSet;
+    using Ids = IdTable<bool>;
     Ids favorites;
     Ids watched;
-    StringMap<double> progress; // continue-watching key -> progress
+    IdTable<double> progress; // continue-watching key -> progress
 
     static QSet<QString> toSet(const QStringList& list);
     static Ids toIds(const QStringList& list);
-    static StringMap<double> continueProgress(const QString& text);
+    static IdTable<double> continueProgress(const QString& text);
     // "key-progress" elements: the first element of each key wins; the progress is the number
     // after the last "-".
     static QHash<QString, double> parseContinueList(const QString& text);
