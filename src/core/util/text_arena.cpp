@@ -15,12 +15,21 @@ TextArena::~TextArena()
     releaseRecordBlock();
 }
 
+// Every record takes at least its header and one more such unit.
+constexpr int kMostRecords = static_cast<int>(TextArena::kRecordBlockBytes / (2 * TextArena::kRecordHeader));
+
 void TextArena::releaseRecordBlock()
 {
-    if (m_recordBlock)
-        derefRecordBlock(m_recordBlock);
+    if (m_recordBlock) {
+        const int drop = m_recordSpare + 1; // the spare references and the arena's own
+        if (m_recordBlock->refs.fetch_sub(drop, std::memory_order_acq_rel) == drop) {
+            m_recordBlock->~RecordBlock();
+            std::free(m_recordBlock);
+        }
+    }
     m_recordBlock = nullptr;
     m_recordUsed = 0;
+    m_recordSpare = 0;
 }
 
 void TextArena::newRecordBlock()
@@ -30,6 +39,8 @@ void TextArena::newRecordBlock()
     if (!memory)
         throw std::bad_alloc();
     m_recordBlock = new (memory) RecordBlock; // the arena's own reference
+    m_recordBlock->refs.store(1 + kMostRecords, std::memory_order_relaxed);
+    m_recordSpare = kMostRecords;
     m_recordUsed = kRecordHeader;
 }
 
@@ -45,7 +56,7 @@ void* TextArena::allocateRecord(std::size_t bytes, std::size_t align)
     char* at = reinterpret_cast<char*>(m_recordBlock) + m_recordUsed;
     *reinterpret_cast<RecordBlock**>(at) = m_recordBlock;
     m_recordUsed += kRecordHeader + bytes;
-    m_recordBlock->refs.fetch_add(1, std::memory_order_relaxed);
+    --m_recordSpare;
     return at + kRecordHeader;
 }
 
@@ -64,11 +75,15 @@ void TextArena::derefRecordBlock(RecordBlock* block)
 
 void TextArena::release()
 {
-    if (m_block && !m_block->deref())
-        QTypedArrayData<char16_t>::deallocate(m_block);
+    if (m_block) {
+        const int drop = m_textSpare + 1; // the spare references and the arena's own
+        if (m_block->ref_.fetchAndSubOrdered(drop) == drop)
+            QTypedArrayData<char16_t>::deallocate(m_block);
+    }
     m_block = nullptr;
     m_free = nullptr;
     m_room = 0;
+    m_textSpare = 0;
 }
 
 void TextArena::newBlock()
@@ -76,6 +91,9 @@ void TextArena::newBlock()
     release();
     auto [block, data] = QTypedArrayData<char16_t>::allocate(kBlockChars);
     m_block = block; // the arena's own reference: the block lives at least as long as the arena
+    // Each text takes at least its ending zero.
+    m_textSpare = static_cast<int>(kBlockChars);
+    m_block->ref_.storeRelaxed(1 + m_textSpare);
     m_free = data;
     m_room = kBlockChars;
 }
@@ -97,14 +115,15 @@ QString TextArena::make(std::string_view utf8)
         newBlock();
     char16_t* const begin = m_free;
     qsizetype length = 0;
-    // Most catalogue texts are ASCII: checked, then widened, in loops the compiler vectorises.
+    // Most catalogue texts are ASCII: widened and checked in one loop the compiler vectorises (a
+    // text that is not is decoded again below).
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     unsigned char high = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
+        begin[i] = bytes[i];
         high |= bytes[i];
+    }
     if (high < 0x80) {
-        for (qsizetype i = 0; i < n; ++i)
-            begin[i] = bytes[i];
         length = n;
     } else {
         // Qt decides what malformed UTF-8 becomes, exactly as for any other text.
@@ -115,7 +134,7 @@ QString TextArena::make(std::string_view utf8)
     begin[length] = u'\0';
     m_free += length + 1;
     m_room -= length + 1;
-    m_block->ref();
+    --m_textSpare;
     return QString(QStringPrivate(m_block, begin, length));
 }
 

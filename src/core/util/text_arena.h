@@ -70,11 +70,17 @@ private:
     void releaseRecordBlock();
     static void derefRecordBlock(RecordBlock* block);
 
+    // A block's count of references is raised once, when it is made, by as many as it can have
+    // texts or records (`m_*Spare`); each text or record made takes one of those without an atomic
+    // operation, and the ones left over are given back with the block. Texts and records are
+    // released from any thread as usual.
     QTypedArrayData<char16_t>* m_block = nullptr;
     char16_t* m_free = nullptr;
     qsizetype m_room = 0;
+    int m_textSpare = 0;
     RecordBlock* m_recordBlock = nullptr;
     std::size_t m_recordUsed = 0;
+    int m_recordSpare = 0;
 };
 
 // An allocator for std::allocate_shared that takes its memory from a TextArena's record blocks.
