@@ -495,13 +495,40 @@ public:
         for (const std::int8_t s : m_byLength[k.size()]) {
             if (s < 0)
                 return -1;
-            if (std::memcmp(m_keys[s].data(), k.data(), k.size()) == 0)
+            if (sameBytes(m_keys[s].data(), k.data(), k.size()))
                 return s;
         }
         return -1;
     }
 
 private:
+    // Whether a and b (both n bytes long) are equal, for short keys in a few word compares instead
+    // of a call (overlapping words: every read stays within the n bytes).
+    static bool sameBytes(const char* a, const char* b, std::size_t n)
+    {
+        auto word64 = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        auto word32 = [](const char* p) {
+            std::uint32_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        if (n >= 8) {
+            if (word64(a) != word64(b) || word64(a + n - 8) != word64(b + n - 8))
+                return false;
+            return n <= 16 || (n <= 24 ? word64(a + 8) == word64(b + 8) : std::memcmp(a + 8, b + 8, n - 16) == 0);
+        }
+        if (n >= 4)
+            return word32(a) == word32(b) && word32(a + n - 4) == word32(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
     static constexpr std::size_t kLongest = 32;
     static constexpr std::size_t kMostKeys = 16;
     std::array<std::string_view, kMostKeys> m_keys;
