@@ -177,6 +177,28 @@ private slots:
         QVERIFY(MarkSets::parseContinueList("").isEmpty());
     }
 
+    // Category ids, ratings and extensions are made once per distinct value and shared: with
+    // hundreds of distinct values, short and long, empty and not ASCII, each record keeps its own.
+    void repeatedTextsKeepTheirValues()
+    {
+        auto category = [](int i) {
+            return i % 7 == 0 ? QString() : i % 5 == 0 ? QString("category-%1-long").arg(i % 50) : QString("\u00e9%1").arg(i % 300);
+        };
+        QByteArray json = "[";
+        for (int i = 0; i < 3000; ++i)
+            json += QByteArray(i ? "," : "") + "{\"stream_id\":" + QByteArray::number(i) + ",\"category_id\":\"" + category(i).toUtf8()
+                + "\",\"rating\":" + QByteArray::number(i % 97) + ",\"container_extension\":\"x" + QByteArray::number(i % 13) + "\"}";
+        json += "]";
+        const Decoded<ContentModel> d = decodeContents(sharedBytes(json), ContentsType::movie, MarkSets {});
+        QCOMPARE(d.status, DecodeStatus::Ok);
+        QCOMPARE(d.records.size(), 3000);
+        for (int i = 0; i < 3000; ++i) {
+            QCOMPARE(d.records[i]->categoryId, category(i));
+            QCOMPARE(d.records[i]->rating, QString::number(i % 97));
+            QCOMPARE(d.records[i]->extension, "x" + QString::number(i % 13));
+        }
+    }
+
     // A list of several megabytes is read in slices on two threads: the records come out whole and
     // in order, also when titles hold the text that separates two elements or when elements are
     // spread over lines; an element that cannot be built is named by its place in the whole list.

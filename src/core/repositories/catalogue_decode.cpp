@@ -26,18 +26,63 @@ using simdjson::dom::element_type;
 // Low-cardinality texts (category ids, ratings, extensions) are made once per decode and shared by
 // every record that carries them. The keys are owned: the texts looked up often live in a scratch
 // buffer that the next record overwrites.
+//
+// Most such texts are a few bytes long: those are found by a word holding their bytes and length,
+// in a small open-addressed table, which costs far less per record than hashing a string key and
+// dividing by a prime bucket count; longer ones go through the map.
 class Interner {
 public:
     const QString* get(std::string_view s)
+    {
+        if (s.size() > kShortest)
+            return made(s);
+        std::uint64_t word = s.size() + 1; // never 0, the empty slot
+        for (std::size_t i = 0; i < s.size(); ++i)
+            word |= std::uint64_t {static_cast<unsigned char>(s[i])} << (8 * (i + 1));
+        if (m_slots.empty())
+            m_slots.resize(64);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = (word * 0x9E3779B97F4A7C15ull) >> 40 & mask;; i = (i + 1) & mask) {
+            if (m_slots[i].first == word)
+                return m_slots[i].second;
+            if (m_slots[i].first == 0) {
+                const QString* text = made(s);
+                m_slots[i] = {word, text};
+                if (++m_used * 2 > m_slots.size())
+                    grow();
+                return text;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kShortest = 7;
+
+    const QString* made(std::string_view s)
     {
         auto it = m_made.find(s);
         if (it == m_made.end())
             it = m_made.emplace(std::string(s), toQString(s)).first;
         return &it->second;
     }
+    void grow()
+    {
+        std::vector<std::pair<std::uint64_t, const QString*>> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const auto& slot : old) {
+            if (slot.first == 0)
+                continue;
+            std::size_t i = (slot.first * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+            while (m_slots[i].first != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
 
-private:
-    StringMap<QString> m_made;
+    StringMap<QString> m_made; // nodes stay put: the texts' addresses are given out
+    std::vector<std::pair<std::uint64_t, const QString*>> m_slots;
+    std::size_t m_used = 0;
 };
 
 // Converts the elements [from, to) with `convert`; stops at the first that fails.
