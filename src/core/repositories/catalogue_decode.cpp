@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
@@ -190,14 +191,39 @@ std::size_t cutIn(const char* d, std::size_t n, std::size_t from)
     return std::string_view::npos;
 }
 
-// Where a large list's elements lie: [begin, end) between its brackets, cut in two at a comma
-// between elements near the middle (`middle`: the comma's place). Nullopt when the text is not a
-// bracketed list, or no such comma lies within a long slice's length of the middle.
-struct ListHalves {
-    std::size_t begin = 0, middle = 0, end = 0;
+// Where a large list's elements lie: [begin, end) between its brackets, cut into parts at commas
+// between elements (`cuts`, the commas' places) near kParts evenly spaced places. Two threads
+// share the parts as they go rather than taking a half each: on a machine that holds one of its
+// cores back for a while, the other then reads more parts instead of waiting at the end. Nullopt when the
+// text is not a bracketed list, or no such comma lies within a long slice's length of any place.
+constexpr std::size_t kParts = 8;
+
+struct ListParts {
+    std::size_t begin = 0, end = 0;
+    std::vector<std::size_t> cuts;
+    std::size_t count() const { return cuts.size() + 1; }
+    std::size_t from(std::size_t part) const { return part == 0 ? begin : cuts[part - 1] + 1; }
+    std::size_t to(std::size_t part) const { return part == cuts.size() ? end : cuts[part]; }
 };
 
-std::optional<ListHalves> halvesOf(const store::SharedBytes& bytes)
+// The first comma between two elements at or after `from` (before `end`) within a long slice's
+// length, or npos.
+std::size_t cutAfter(const store::SharedBytes& bytes, std::size_t from, std::size_t end)
+{
+    std::string near;
+    for (std::size_t have = 0; have < kLongestSlice && from + have < end;) {
+        const std::size_t n = std::min({kReadAhead, kLongestSlice - have, end - from - have});
+        near.resize(have + n);
+        bytes.copyOut(from + have, n, near.data() + have);
+        const std::size_t cut = cutIn(near.data(), have + n, have > 8 ? have - 8 : 0);
+        have += n;
+        if (cut != std::string_view::npos)
+            return from + cut;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<ListParts> partsOf(const store::SharedBytes& bytes)
 {
     const std::size_t size = bytes.size();
     char edge[4096];
@@ -215,25 +241,22 @@ std::optional<ListHalves> halvesOf(const store::SharedBytes& bytes)
         --close;
     if (close == 0 || edge[close - 1] != ']')
         return std::nullopt;
-    ListHalves h;
-    h.begin = open + 1;
-    h.end = size - tailLength + close - 1;
-    if (h.end <= h.begin)
+    ListParts p;
+    p.begin = open + 1;
+    p.end = size - tailLength + close - 1;
+    if (p.end <= p.begin)
         return std::nullopt;
-    const std::size_t from = h.begin + (h.end - h.begin) / 2;
-    std::string near;
-    for (std::size_t have = 0; have < kLongestSlice && from + have < h.end;) {
-        const std::size_t n = std::min({kReadAhead, kLongestSlice - have, h.end - from - have});
-        near.resize(have + n);
-        bytes.copyOut(from + have, n, near.data() + have);
-        const std::size_t cut = cutIn(near.data(), have + n, have > 8 ? have - 8 : 0);
-        have += n;
-        if (cut != std::string_view::npos) {
-            h.middle = from + cut;
-            return h;
-        }
+    for (std::size_t i = 1; i < kParts; ++i) {
+        const std::size_t place = p.begin + (p.end - p.begin) / kParts * i;
+        if (!p.cuts.empty() && place <= p.cuts.back())
+            continue;
+        const std::size_t cut = cutAfter(bytes, place, p.end);
+        if (cut != std::string_view::npos)
+            p.cuts.push_back(cut);
     }
-    return std::nullopt;
+    if (p.cuts.empty())
+        return std::nullopt;
+    return p;
 }
 
 // Hands out the elements of the text range [begin, end) as bracketed slices of whole elements in
@@ -316,19 +339,27 @@ void inTwoHalves(std::size_t count, Part&& part)
     worker.join();
 }
 
-// The two halves of a list, each read slice by slice on a thread of its own: read(reader, parser,
-// half) is true when the half was read.
+// The parts of a list read slice by slice on two threads, each thread taking the next part not yet
+// taken (a thread the machine holds back leaves the rest to the other): read(reader, parser, part,
+// thread) is true when the part was read; the parts stop at the first that is not. A thread's texts
+// and records are made in an arena of its own.
 template<class Read>
-bool inTwoHalves(const store::SharedBytes& bytes, const ListHalves& h, Read&& read)
+bool inParts(const store::SharedBytes& bytes, const ListParts& parts, Read&& read)
 {
-    bool ok[2] = {};
-    inTwoHalves(2, [&](std::size_t, std::size_t, int i) {
+    std::atomic<std::size_t> next {0};
+    std::atomic<bool> failed {false};
+    inTwoHalves(2, [&](std::size_t, std::size_t, int thread) {
         std::unique_ptr<SliceParser> p = slicePool().take();
-        SliceReader reader(bytes, i ? h.middle + 1 : h.begin, i ? h.end : h.middle, *p);
-        ok[i] = read(reader, p->parser, i);
+        TextArena arena;
+        TextArena::Scope inArena(arena);
+        for (std::size_t part = next++; part < parts.count() && !failed; part = next++) {
+            SliceReader reader(bytes, parts.from(part), parts.to(part), *p);
+            if (!read(reader, p->parser, part, thread))
+                failed = true;
+        }
         slicePool().give(std::move(p));
     });
-    return ok[0] && ok[1];
+    return !failed;
 }
 
 // Gives the pages that lie wholly inside [from, from + length) back to the system: the bytes were
@@ -360,17 +391,22 @@ std::optional<simdjson::dom::array> nextSlice(SliceReader& reader, simdjson::dom
     return root.value_unsafe().get_array().value_unsafe();
 }
 
-// Reads a half's slices in order into `out`; false at the first slice or element that cannot be
-// read or built (the caller then reads the list whole, which names the fault).
-template<class T, class Convert>
-bool readHalf(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert,
-              QList<std::shared_ptr<T>>& out, ReadMode mode)
-{
-    TextArena arena;
-    TextArena::Scope inArena(arena);
+// What a thread reading parts of a list keeps from part to part.
+struct PartReading {
     RecordMap map;
     Interner interner;
     std::string scratch[4];
+};
+
+// Reads a part's slices in order into `out`; false at the first slice or element that cannot be
+// read or built (the caller then reads the list whole, which names the fault).
+template<class T, class Convert>
+bool readPart(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert,
+              PartReading& state, QList<std::shared_ptr<T>>& out, ReadMode mode)
+{
+    RecordMap& map = state.map;
+    Interner& interner = state.interner;
+    std::string* scratch = state.scratch;
     std::size_t released = reader.copiedTo();
     for (;;) {
         bool done = false;
@@ -399,27 +435,33 @@ bool readHalf(SliceReader& reader, simdjson::dom::parser& parser, const store::S
 }
 
 template<class T, class Convert>
-std::optional<Decoded<T>> decodeSliced(const store::SharedBytes& bytes, const ListHalves& halves, Convert convert, ReadMode mode)
+std::optional<Decoded<T>> decodeSliced(const store::SharedBytes& bytes, const ListParts& parts, Convert convert, ReadMode mode)
 {
-    Decoded<T> out;
-    QList<std::shared_ptr<T>> second;
-    const bool ok = inTwoHalves(bytes, halves, [&](SliceReader& reader, simdjson::dom::parser& parser, int i) {
-        return readHalf<T>(reader, parser, bytes, convert, i ? second : out.records, mode);
+    std::vector<QList<std::shared_ptr<T>>> lists(parts.count());
+    PartReading state[2];
+    const bool ok = inParts(bytes, parts, [&](SliceReader& reader, simdjson::dom::parser& parser, std::size_t part, int thread) {
+        return readPart<T>(reader, parser, bytes, convert, state[thread], lists[part], mode);
     });
     if (!ok)
         return std::nullopt;
-    out.records.append(std::move(second));
+    Decoded<T> out;
+    qsizetype total = 0;
+    for (const auto& list : lists)
+        total += list.size();
+    out.records.reserve(total);
+    for (auto& list : lists)
+        out.records.append(std::move(list));
     out.status = DecodeStatus::Ok;
     return out;
 }
 
-// Parses `bytes` as an array of objects and converts each; large arrays in two halves on two threads.
+// Parses `bytes` as an array of objects and converts each; large arrays in parts on two threads.
 template<class T, class Convert>
 Decoded<T> decodeArray(const store::SharedBytes& bytes, Convert convert, ReadMode mode)
 {
     if (bytes.size() >= kSliceFrom) {
-        if (const std::optional<ListHalves> halves = halvesOf(bytes)) {
-            if (std::optional<Decoded<T>> sliced = decodeSliced<T>(bytes, *halves, convert, mode))
+        if (const std::optional<ListParts> parts = partsOf(bytes)) {
+            if (std::optional<Decoded<T>> sliced = decodeSliced<T>(bytes, *parts, convert, mode))
                 return std::move(*sliced);
             if (mode == ReadMode::ReleaseAsRead) {
                 // The text went as it was read: it cannot be read again whole to name the element
@@ -586,11 +628,11 @@ bool isLargeStorableList(const store::SharedBytes& bytes)
 {
     if (bytes.size() < kSliceFrom)
         return false;
-    const std::optional<ListHalves> halves = halvesOf(bytes);
-    if (!halves)
+    const std::optional<ListParts> parts = partsOf(bytes);
+    if (!parts)
         return false;
     std::size_t elements[2] = {};
-    const bool ok = inTwoHalves(bytes, *halves, [&](SliceReader& reader, simdjson::dom::parser& parser, int i) {
+    const bool ok = inParts(bytes, *parts, [&](SliceReader& reader, simdjson::dom::parser& parser, std::size_t, int thread) {
         for (;;) {
             bool done = false;
             const std::optional<simdjson::dom::array> items = nextSlice(reader, parser, done);
@@ -598,7 +640,7 @@ bool isLargeStorableList(const store::SharedBytes& bytes)
                 return false;
             if (done)
                 return true;
-            elements[i] += items->size();
+            elements[thread] += items->size();
         }
     });
     return ok && elements[0] + elements[1] > 0;
