@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -86,6 +85,13 @@ private:
     std::size_t m_used = 0;
 };
 
+// What a thread converting elements keeps from element to element (and from part to part).
+struct Converting {
+    RecordMap map;
+    Interner interner;
+    std::string scratch[4];
+};
+
 // Converts the elements [from, to) with `convert`; stops at the first that fails.
 template<class T, class Convert>
 void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t from, std::size_t to, Convert convert,
@@ -95,13 +101,11 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
     // interner's texts are made in it too).
     TextArena arena;
     TextArena::Scope inArena(arena);
-    RecordMap map;
-    Interner interner;
-    std::string scratch[4];
+    Converting state;
     out.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i) {
-        map.clear();
-        Built<T> built = convert(items[i], map, interner, scratch);
+        state.map.clear();
+        Built<T> built = convert(items[i], state.map, state.interner, state.scratch);
         if (!built) {
             error = built.error.message;
             failedAt = i;
@@ -194,8 +198,7 @@ std::size_t cutIn(const char* d, std::size_t n, std::size_t from)
 // Where a large list's elements lie: [begin, end) between its brackets, cut into parts at commas
 // between elements (`cuts`, the commas' places) near kParts evenly spaced places. Two threads
 // share the parts as they go rather than taking a half each: on a machine that holds one of its
-// cores back for a while, the other then reads more parts instead of waiting at the end. Nullopt when the
-// text is not a bracketed list, or no such comma lies within a long slice's length of any place.
+// cores back for a while, the other then reads more parts instead of waiting at the end.
 constexpr std::size_t kParts = 8;
 
 struct ListParts {
@@ -223,6 +226,8 @@ std::size_t cutAfter(const store::SharedBytes& bytes, std::size_t from, std::siz
     return std::string_view::npos;
 }
 
+// Nullopt when the text is not a bracketed list (spaces of more than 4 KB around it count as not),
+// or no comma between elements lies within a long slice's length after any of the places.
 std::optional<ListParts> partsOf(const store::SharedBytes& bytes)
 {
     const std::size_t size = bytes.size();
@@ -391,22 +396,12 @@ std::optional<simdjson::dom::array> nextSlice(SliceReader& reader, simdjson::dom
     return root.value_unsafe().get_array().value_unsafe();
 }
 
-// What a thread reading parts of a list keeps from part to part.
-struct PartReading {
-    RecordMap map;
-    Interner interner;
-    std::string scratch[4];
-};
-
 // Reads a part's slices in order into `out`; false at the first slice or element that cannot be
 // read or built (the caller then reads the list whole, which names the fault).
 template<class T, class Convert>
 bool readPart(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert,
-              PartReading& state, QList<std::shared_ptr<T>>& out, ReadMode mode)
+              Converting& state, QList<std::shared_ptr<T>>& out, ReadMode mode)
 {
-    RecordMap& map = state.map;
-    Interner& interner = state.interner;
-    std::string* scratch = state.scratch;
     std::size_t released = reader.copiedTo();
     for (;;) {
         bool done = false;
@@ -425,8 +420,8 @@ bool readPart(SliceReader& reader, simdjson::dom::parser& parser, const store::S
         for (element item : *items) {
             if (item.type() != element_type::OBJECT)
                 return false;
-            map.clear();
-            Built<T> built = convert(item.get_object().value_unsafe(), map, interner, scratch);
+            state.map.clear();
+            Built<T> built = convert(item.get_object().value_unsafe(), state.map, state.interner, state.scratch);
             if (!built)
                 return false;
             out.push_back(std::move(built.value));
@@ -438,7 +433,7 @@ template<class T, class Convert>
 std::optional<Decoded<T>> decodeSliced(const store::SharedBytes& bytes, const ListParts& parts, Convert convert, ReadMode mode)
 {
     std::vector<QList<std::shared_ptr<T>>> lists(parts.count());
-    PartReading state[2];
+    Converting state[2];
     const bool ok = inParts(bytes, parts, [&](SliceReader& reader, simdjson::dom::parser& parser, std::size_t part, int thread) {
         return readPart<T>(reader, parser, bytes, convert, state[thread], lists[part], mode);
     });
