@@ -7,55 +7,6 @@
 
 namespace qiro {
 
-QString toQString(std::string_view utf8)
-{
-    if (TextArena* arena = TextArena::current())
-        return arena->make(utf8);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-JsonField JsonField::of(simdjson::dom::element e)
-{
-    JsonField f;
-    switch (e.type()) {
-    case simdjson::dom::element_type::NULL_VALUE: break;
-    case simdjson::dom::element_type::BOOL:
-        f.kind = Kind::Bool;
-        f.b = e.get_bool().value_unsafe();
-        break;
-    case simdjson::dom::element_type::INT64:
-        f.kind = Kind::Int;
-        f.i = e.get_int64().value_unsafe();
-        break;
-    case simdjson::dom::element_type::UINT64:
-        f.kind = Kind::UInt;
-        f.u = e.get_uint64().value_unsafe();
-        break;
-    case simdjson::dom::element_type::DOUBLE:
-        f.kind = Kind::Double;
-        f.d = e.get_double().value_unsafe();
-        break;
-    case simdjson::dom::element_type::STRING:
-        f.kind = Kind::String;
-        f.s = e.get_string().value_unsafe();
-        break;
-    case simdjson::dom::element_type::ARRAY:
-        f.kind = Kind::Array;
-        f.nested = e;
-        break;
-    case simdjson::dom::element_type::OBJECT:
-        f.kind = Kind::Object;
-        f.nested = e;
-        break;
-    }
-    return f;
-}
-
-QString JsonField::qstring() const
-{
-    return shared ? *shared : toQString(s);
-}
-
 std::string JsonField::textForm() const
 {
     switch (kind) {
@@ -113,26 +64,10 @@ void RecordMap::addObject(simdjson::dom::object object)
 
 namespace field {
 
-namespace {
 void typeError(TypeError& error, std::string_view key, const JsonField& f, const char* wanted)
 {
     error.message = QStringLiteral("\"%1\" holds %2 where %3 is expected").arg(toQString(key), QString::fromLatin1(f.typeName()),
                                                                               QString::fromLatin1(wanted));
-}
-} // namespace
-
-bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error)
-{
-    if (f.kind == JsonField::Kind::Null) {
-        out = fallback;
-        return true;
-    }
-    if (f.kind != JsonField::Kind::String) {
-        typeError(error, key, f, "text");
-        return false;
-    }
-    out = f.qstring();
-    return true;
 }
 
 bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error)
@@ -151,34 +86,6 @@ QString textForm(const JsonField& f, const QString& absent)
     if (f.kind == JsonField::Kind::String)
         return f.qstring();
     return toQString(f.textForm());
-}
-
-bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error)
-{
-    if (f.kind == JsonField::Kind::Null) {
-        out = false;
-        return true;
-    }
-    if (f.kind != JsonField::Kind::Bool) {
-        typeError(error, key, f, "a boolean");
-        return false;
-    }
-    out = f.b;
-    return true;
-}
-
-bool number(const JsonField& f, std::string_view key, double& out, TypeError& error)
-{
-    if (f.kind == JsonField::Kind::Null) {
-        out = 0.0;
-        return true;
-    }
-    if (!f.isNumber()) {
-        typeError(error, key, f, "a number");
-        return false;
-    }
-    out = f.number();
-    return true;
 }
 
 bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error)

@@ -4,6 +4,8 @@
 // a parsed simdjson document (or into texts the caller keeps alive) and copies nothing, so building
 // 100,000 records costs one small vector that is reused.
 
+#include "core/util/text_arena.h"
+
 #include <QString>
 
 #include <simdjson.h>
@@ -117,11 +119,14 @@ bool number(const RecordMap& m, std::string_view key, double& out, TypeError& er
 
 // The same rules for a value already picked out of its object (`key` names it in errors); a null
 // value counts as absent.
+// (The first three are inline: every record of a list calls them several times.)
 bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error);
-bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error);
-QString textForm(const JsonField& f, const QString& absent = QStringLiteral("null"));
 bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error);
 bool number(const JsonField& f, std::string_view key, double& out, TypeError& error);
+bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error);
+QString textForm(const JsonField& f, const QString& absent = QStringLiteral("null"));
+// Fills `error`: `key` holds `f` where `wanted` was expected.
+[[gnu::cold]] void typeError(TypeError& error, std::string_view key, const JsonField& f, const char* wanted);
 // The value of `key` in `m`, a null value when absent.
 inline const JsonField& valueOf(const RecordMap& m, std::string_view key)
 {
@@ -132,6 +137,100 @@ inline const JsonField& valueOf(const RecordMap& m, std::string_view key)
 } // namespace field
 
 // The text of UTF-8 bytes; made in the thread's text arena while one is active (see TextArena).
-QString toQString(std::string_view utf8);
+inline QString toQString(std::string_view utf8)
+{
+    if (TextArena* arena = TextArena::current())
+        return arena->make(utf8);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Inline: called for every member a list's decoder keeps, and for every text of every record.
+inline JsonField JsonField::of(simdjson::dom::element e)
+{
+    JsonField f;
+    switch (e.type()) {
+    case simdjson::dom::element_type::NULL_VALUE: break;
+    case simdjson::dom::element_type::BOOL:
+        f.kind = Kind::Bool;
+        f.b = e.get_bool().value_unsafe();
+        break;
+    case simdjson::dom::element_type::INT64:
+        f.kind = Kind::Int;
+        f.i = e.get_int64().value_unsafe();
+        break;
+    case simdjson::dom::element_type::UINT64:
+        f.kind = Kind::UInt;
+        f.u = e.get_uint64().value_unsafe();
+        break;
+    case simdjson::dom::element_type::DOUBLE:
+        f.kind = Kind::Double;
+        f.d = e.get_double().value_unsafe();
+        break;
+    case simdjson::dom::element_type::STRING:
+        f.kind = Kind::String;
+        f.s = e.get_string().value_unsafe();
+        break;
+    case simdjson::dom::element_type::ARRAY:
+        f.kind = Kind::Array;
+        f.nested = e;
+        break;
+    case simdjson::dom::element_type::OBJECT:
+        f.kind = Kind::Object;
+        f.nested = e;
+        break;
+    }
+    return f;
+}
+
+inline QString JsonField::qstring() const
+{
+    return shared ? *shared : toQString(s);
+}
+
+namespace field {
+
+inline bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = fallback;
+        return true;
+    }
+    if (f.kind != JsonField::Kind::String) {
+        typeError(error, key, f, "text");
+        return false;
+    }
+    out = f.qstring();
+    return true;
+}
+
+inline bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = false;
+        return true;
+    }
+    if (f.kind != JsonField::Kind::Bool) {
+        typeError(error, key, f, "a boolean");
+        return false;
+    }
+    out = f.b;
+    return true;
+}
+
+inline bool number(const JsonField& f, std::string_view key, double& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = 0.0;
+        return true;
+    }
+    if (!f.isNumber()) {
+        typeError(error, key, f, "a number");
+        return false;
+    }
+    out = f.number();
+    return true;
+}
+
+} // namespace field
 
 } // namespace qiro

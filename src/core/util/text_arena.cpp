@@ -5,10 +5,6 @@
 
 namespace qiro {
 
-namespace {
-thread_local TextArena* t_current = nullptr;
-}
-
 TextArena::~TextArena()
 {
     release();
@@ -146,11 +142,6 @@ TextArena::Scope::Scope(TextArena& arena) : m_previous(t_current)
 TextArena::Scope::~Scope()
 {
     t_current = m_previous;
-}
-
-TextArena* TextArena::current()
-{
-    return t_current;
 }
 
 } // namespace qiro

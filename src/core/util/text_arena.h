@@ -45,7 +45,7 @@ public:
     private:
         TextArena* m_previous;
     };
-    static TextArena* current();
+    static TextArena* current() { return t_current; }
 
     // Characters per block (about 512 KB); longer texts get a heap block of their own.
     static constexpr qsizetype kBlockChars = 256 * 1024;
@@ -61,6 +61,9 @@ public:
     static constexpr std::size_t kRecordHeader = alignof(std::max_align_t);
 
 private:
+    // Read for every text and record made: kept inline so that reading it costs no call.
+    static inline thread_local TextArena* t_current = nullptr;
+
     struct RecordBlock {
         std::atomic<int> refs {1};
     };
