@@ -106,14 +106,20 @@ int main(int argc, char* argv[])
     StallWatch watch;
 
     // Peak memory from here on: the program's own store and records, not the generator's JSON tree.
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
+    // (QFile buffers what it writes: the file is closed so that the reset happens here.)
+    {
+        QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+        if (clearRefs.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            clearRefs.write("5");
+    }
     // What the held catalogue costs: resident memory against the same process before the first
     // load (the parsers' buffers, kept per worker thread, are counted in).
     const long baseKb = statusKb("VmRSS:");
+    if (statusKb("VmHWM:") > baseKb + 1024)
+        std::printf("(the peak could not be reset: the peak figures below include the catalogue's generation)\n");
     std::optional<Loaded> held;
     std::vector<double> gaps, faults;
+    long firstPeakKb = 0;
     const double load = medianMs(
         runs,
         [&] {
@@ -125,6 +131,8 @@ int main(int argc, char* argv[])
             getrusage(RUSAGE_SELF, &after);
             faults.push_back(static_cast<double>(after.ru_minflt - before.ru_minflt));
             gaps.push_back(watch.stop());
+            if (firstPeakKb == 0)
+                firstPeakKb = statusKb("VmHWM:");
         },
         [&] { held.reset(); });
     std::printf("records: %lld movies, %lld series, %lld channels; categories %lld/%lld/%lld\n", (long long)held->movies.size(),
@@ -188,7 +196,13 @@ int main(int argc, char* argv[])
     std::printf("%-62s %10.0f\n", "page faults during a load (median of runs)", median(faults));
     report("longest UI-thread block during a load (median of runs)", median(gaps));
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
-    std::printf("%-62s %10.1f MB\n", "peak memory of the process during the loads (VmHWM)", peakKb / 1024.0);
+    // A fresh process's first load is the player's case; later loads in a row also find memory
+    // that earlier ones freed on other threads, which the player gives back after each load
+    // (releaseFreeMemorySoon) and this loop does not.
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "peak during the first load, above the process before it",
+                (firstPeakKb - baseKb) / 1024.0, (firstPeakKb - baseKb) * 1024.0 / static_cast<double>(total));
+    std::printf("%-62s %10.1f MB (%.1f MB above)\n", "peak memory of the process during all loads (VmHWM)", peakKb / 1024.0,
+                (peakKb - baseKb) / 1024.0);
     std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads",
                 (heldKb - baseKb) / 1024.0, (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
