@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -335,6 +336,34 @@ private slots:
             QVERIFY2(peakMemory() - memoryBefore < maxBytes + memoryMargin,
                      qPrintable(QString("the peak memory grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
         QCOMPARE(m_server->requests().size(), 1);
+    }
+
+    // A picture's endless answer ends at the cap, and what arrives while the UI thread is busy waits
+    // in the socket rather than in the memory.
+    void anEndlessPictureEndsAtItsCap()
+    {
+        const qint64 cap = 4 << 20;
+        if (!m_small)
+            m_small = std::make_unique<test::DevServer>();
+        QVERIFY(m_small->isRunning());
+        m_small->reset();
+        m_small->fault("/img/poster.png", "endless");
+        ImageNetworkAccess nam(nullptr, 10000ms, cap);
+        const qint64 memoryBefore = restartPeakMemory();
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(m_small->base() + "/img/poster.png")));
+        connect(reply, &QNetworkReply::readyRead, reply, [] { QThread::msleep(stallMs); }, Qt::SingleShotConnection);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(hangingMs, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        if (test::kMemoryIsMeasurable)
+            QVERIFY2(peakMemory() - memoryBefore < cap + memoryMargin,
+                     qPrintable(QString("the peak memory grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
+        reply->deleteLater();
+        m_small->reset();
     }
 
     // The catalogue lists and the M3U playlist are large answers; the server's are over the small cap.
