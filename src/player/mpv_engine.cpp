@@ -21,7 +21,7 @@ namespace {
 
 // Property notices, and the replies of the volume requests (the volume shown is the one asked for
 // until libmpv has answered every request).
-enum Observed : std::uint64_t { VolumeRequestId = 100, PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId };
+enum Observed : std::uint64_t { VolumeRequestId = 100, PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId, EofReachedId };
 
 constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
 constexpr const char* kNetworkTimeoutSeconds = "5";
@@ -147,6 +147,7 @@ mpv_handle* createConfigured(const MpvEngine::Overrides& overrides, QString* err
     mpv_observe_property(h, TrackListId, mpv::trackList, MPV_FORMAT_NODE);
     mpv_observe_property(h, SubTextId, mpv::subText, MPV_FORMAT_STRING);
     mpv_observe_property(h, CacheTimeId, mpv::demuxerCacheTime, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, EofReachedId, mpv::eofReached, MPV_FORMAT_FLAG);
     mpv_request_log_messages(h, mpv::logLevel);
     return h;
 }
@@ -288,7 +289,32 @@ void MpvEngine::open(const QString& url)
         mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
     m_queue = QStringList {url};
     emit queueChanged();
+    // The previous file's place and length are not the new one's: reports of it that are still on
+    // their way are dropped until the new file starts.
+    m_awaitingStart = true;
+    setTimes(std::chrono::microseconds(0), std::chrono::microseconds(0));
+    setEnded(false);
     setPlaying(true);
+}
+
+void MpvEngine::setTimes(std::chrono::microseconds position, std::chrono::microseconds duration)
+{
+    if (position != m_position) {
+        m_position = position;
+        emit positionChanged();
+    }
+    if (duration != m_duration) {
+        m_duration = duration;
+        emit durationChanged();
+    }
+}
+
+void MpvEngine::setEnded(bool ended)
+{
+    if (m_ended == ended)
+        return;
+    m_ended = ended;
+    emit endedChanged();
 }
 
 void MpvEngine::play()
@@ -473,6 +499,7 @@ void MpvEngine::handleEvent(const mpv_event& event)
             --m_volumeRequests;
         break;
     case MPV_EVENT_START_FILE:
+        m_awaitingStart = false;
         m_fileLoaded = false;
         setBuffering(true);
         break;
@@ -487,6 +514,11 @@ void MpvEngine::handleEvent(const mpv_event& event)
         const bool module = std::any_of(std::begin(mpv::errorModules), std::end(mpv::errorModules),
                                         [log](const char* m) { return std::strcmp(log->prefix, m) == 0; });
         const bool tcp = std::strcmp(log->prefix, mpv::ffmpegModule) == 0 && std::strncmp(log->text, mpv::tcpPrefix, std::strlen(mpv::tcpPrefix)) == 0;
+        if (std::strncmp(log->text, mpv::audioOutputFailure, std::strlen(mpv::audioOutputFailure)) == 0) {
+            qCWarning(lcEngine).noquote() << "no sound output could be opened; the stream plays without sound";
+            emit audioOutputFailed();
+            break;
+        }
         if (module || tcp) {
             // libmpv's texts quote whole addresses, Xtream credentials included.
             const QString text = HttpClient::redacted(QString::fromUtf8(log->text).trimmed());
@@ -510,22 +542,18 @@ void MpvEngine::handleEvent(const mpv_event& event)
                 updateBuffering();
             }
             break;
-        case TimePosId: {
-            const auto position = std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0);
-            if (position != m_position) {
-                m_position = position;
-                emit positionChanged();
-            }
+        case TimePosId:
+            if (!m_awaitingStart)
+                setTimes(std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0), m_duration);
             break;
-        }
-        case DurationId: {
-            const auto duration = std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0);
-            if (duration != m_duration) {
-                m_duration = duration;
-                emit durationChanged();
-            }
+        case DurationId:
+            if (!m_awaitingStart)
+                setTimes(m_position, std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0));
             break;
-        }
+        case EofReachedId:
+            if (!m_awaitingStart)
+                setEnded(has && *static_cast<int*>(p->data) != 0);
+            break;
         case VolumeId:
             if (has && m_volumeRequests == 0 && *static_cast<double*>(p->data) != m_volume) {
                 m_volume = *static_cast<double*>(p->data);

@@ -31,6 +31,7 @@ class MpvEngine : public QObject, public PlayerEngine {
     Q_PROPERTY(QStringList queue READ queue NOTIFY queueChanged)
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
     Q_PROPERTY(bool released READ released NOTIFY releasedChanged)
+    Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
     Q_PROPERTY(double maxVolume READ maxVolume CONSTANT)
 public:
     // The scale of the volume: 0 to this.
@@ -49,6 +50,8 @@ public:
     QStringList queue() const { return m_queue; }
     QString subtitleText() const { return m_subtitleText; }
     bool released() const { return m_released; }
+    // The stream came to its end (libmpv holds its last frame, paused); a new open clears it.
+    bool ended() const { return m_ended; }
     // The libmpv instance is made (it is made on a worker right after the engine).
     bool ready() const { return m_handle != nullptr; }
     static double maxVolume() { return kMaxVolume; }
@@ -106,6 +109,9 @@ signals:
     void releasedChanged();
     void readyChanged();
     void errorOccurred(const QString& message);
+    void endedChanged();
+    // No sound output could be opened: the stream plays on without sound.
+    void audioOutputFailed();
 
 private:
     struct Wakeup;
@@ -115,6 +121,8 @@ private:
     void started(std::shared_ptr<mpv_handle> handle, const QString& error);
     void setPlaying(bool playing);
     void setBuffering(bool buffering);
+    void setTimes(std::chrono::microseconds position, std::chrono::microseconds duration);
+    void setEnded(bool ended);
     void updateBuffering();
     void readTracks(const mpv_node& list);
     void load(const QString& url);
@@ -136,6 +144,9 @@ private:
     bool m_fileLoaded = false;
     bool m_pausedForCache = false;
     bool m_coreIdle = true;
+    bool m_ended = false;
+    // Between an open and the start of its file, reports still concern the previous file.
+    bool m_awaitingStart = false;
     std::chrono::microseconds m_position {0};
     std::chrono::microseconds m_duration {0};
     double m_bufferedSeconds = 0;

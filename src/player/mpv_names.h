@@ -34,6 +34,7 @@ inline constexpr const char* referrer = "referrer";
 
 // Observed properties.
 inline constexpr const char* timePos = "time-pos";
+inline constexpr const char* eofReached = "eof-reached";
 inline constexpr const char* duration = "duration";
 inline constexpr const char* volume = "volume";
 inline constexpr const char* pausedForCache = "paused-for-cache";
@@ -62,5 +63,8 @@ inline constexpr const char* errorModules[] = {"file", "vd", "ad", "cplayer", "s
 inline constexpr const char* ffmpegModule = "ffmpeg";
 inline constexpr const char* tcpPrefix = "tcp:";
 inline constexpr const char* logLevel = "error";
+// The player's word that no sound output could be opened (no sound device, a broken one): the
+// picture plays on without sound, so it is no error of the stream.
+inline constexpr const char* audioOutputFailure = "Could not open/initialize audio device";
 
 } // namespace qiro::mpv

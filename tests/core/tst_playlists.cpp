@@ -500,7 +500,11 @@ private slots:
     void anM3uPlaylistIsLoadedAsM3u()
     {
         m_env->storage->saveCoreData(keys::recentPlaylistId, "2");
+        // An expiry shown before (another playlist's account) does not stay.
+        m_stores->user()->updateExpired("1709835600");
+        QTRY_COMPARE(m_stores->user()->state().expireAt, QString("1709835600"));
         start();
+        QTRY_COMPARE(m_stores->user()->state().expireAt, QString());
         QVERIFY(m_env->session->isM3u);
         QCOMPARE(*bloc()->state().selectedPlaylistId, QString("2"));
         QTRY_COMPARE(m_stores->content()->state().status, ContentProcessStatus::LOADED);

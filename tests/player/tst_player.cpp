@@ -73,8 +73,47 @@ private slots:
         QTRY_VERIFY(engine.playing());
         engine.release();
         QVERIFY(engine.released());
-        engine.open(m_media.path("clip.ts")); // ignored after release
-        QVERIFY(engine.queue().size() == 1);
+        engine.open(m_media.path("long.mp4")); // ignored after release
+        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
+    }
+
+    // A new file starts with no position and no length: nothing of the previous one shows through
+    // (a late report of it would ask the resume question with the old length).
+    void anOpenForgetsThePreviousFile()
+    {
+        MpvEngine engine;
+        engine.open(m_media.path("long.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(engine.durationSeconds()), test::Media::kLongSeconds, 10000);
+        engine.seek(30);
+        QVERIFY(positionNear(engine, 30));
+        QList<double> durations, positions;
+        connect(&engine, &MpvEngine::durationChanged, &engine, [&] { durations << engine.durationSeconds(); });
+        connect(&engine, &MpvEngine::positionChanged, &engine, [&] { positions << engine.positionSeconds(); });
+        engine.open(m_media.path("clip.ts"));
+        QCOMPARE(engine.positionSeconds(), 0.0);
+        QCOMPARE(engine.durationSeconds(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(engine.durationSeconds()), test::Media::kShortSeconds, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1, 10000);
+        for (double d : durations)
+            QVERIFY2(d == 0 || qRound(d) == test::Media::kShortSeconds, qPrintable(QString::number(d)));
+        for (double p : positions)
+            QVERIFY2(p < 20, qPrintable(QString::number(p)));
+    }
+
+    // A machine whose sound output cannot be opened plays the picture without sound: that is no
+    // error of the stream.
+    void noSoundDeviceIsNoStreamError()
+    {
+        const QByteArray options = qgetenv("QIRO_MPV_OPTIONS");
+        qputenv("QIRO_MPV_OPTIONS", "ao=alsa,audio-device=alsa/qiro-no-such-device,hwdec=no");
+        MpvEngine engine;
+        qputenv("QIRO_MPV_OPTIONS", options);
+        QSignalSpy errors(&engine, &MpvEngine::errorOccurred);
+        QSignalSpy noSound(&engine, &MpvEngine::audioOutputFailed);
+        engine.open(m_media.path("clip.ts"));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!noSound.isEmpty(), 10000);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
     }
 
     void durationAndSeekSteps()

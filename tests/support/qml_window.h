@@ -64,4 +64,27 @@ public:
     QQuickWindow* window = nullptr;
 };
 
+// A click in the middle of an item.
+inline void clickItem(QQuickWindow* window, QQuickItem* item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// Shows a player's control panels (the mouse moving over the player) and clicks the button of that
+// name on them; false when it did not show.
+inline bool clickBarButton(QmlWindow& qml, const QString& name)
+{
+    // A new place each time: a move to where the mouse already is makes no hover.
+    static int moves = 0;
+    const QPoint at(qml.window->width() / 2 + moves % 40, qml.window->height() / 3);
+    ++moves;
+    QTest::mouseMove(qml.window, at);
+    QTest::mouseMove(qml.window, at + QPoint(3, 3));
+    QQuickItem* button = nullptr;
+    if (!QTest::qWaitFor([&] { button = qml.item(name); return button && button->isVisible() && button->width() > 0; }, 5000))
+        return false;
+    clickItem(qml.window, button);
+    return true;
+}
+
 } // namespace qiro::test

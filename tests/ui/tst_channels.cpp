@@ -171,6 +171,45 @@ private slots:
         c.skip(false);
         QCOMPARE(c.channelPosition(), last - 1);
         QTRY_VERIFY(m_env->storage->getWatchedContents(ContentsType::channel).contains(c.selectedChannel()->id));
+        c.skip(true); // from the last but one, next reaches the last
+        QCOMPARE(c.channelPosition(), last);
+        QCOMPARE(c.selectedChannel(), lastChannel);
+    }
+
+    // Each channel picked to play is recorded once; the first by the bar that shows it. The
+    // placeholder shown while the catalogue loads never is, and a skip that goes nowhere records
+    // nothing.
+    void watchedChannelsAreTheOnesPicked()
+    {
+        MpvEngine engine;
+        ChannelsController c(m_stores.get(), nullptr);
+        c.setEngine(&engine);
+        PlayerBarController bar(m_stores.get(), nullptr);
+        c.playerBuilt(&bar); // a bar made before there is a channel
+        QVERIFY(!c.hasChannel());
+        load();
+        QTRY_VERIFY(c.hasChannel());
+        const QString first = c.selectedChannel()->id;
+        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({first}));
+        QCOMPARE(bar.channelTitle(), c.selectedChannel()->title);
+
+        c.selectChannel(3);
+        const QString picked = c.selectedChannel()->id;
+        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({first, picked}));
+
+        // The last channel of the category, then a search that leaves fewer channels than its place.
+        const int last = c.channels()->count() - 1;
+        c.selectChannel(last);
+        const QString lastId = c.selectedChannel()->id;
+        QTRY_VERIFY(m_env->storage->getWatchedContents(ContentsType::channel).contains(lastId));
+        c.search(c.channels()->records().first()->title);
+        QTRY_VERIFY(c.channels()->count() < last);
+        m_env->storage->saveStringData(keys::watchedChannels, QString());
+        c.skip(true);
+        QCOMPARE(c.selectedChannel()->id, lastId);
+        c.selectChannel(0);
+        const QString zero = c.selectedChannel()->id;
+        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({zero}));
     }
 
     void recentlyViewedFollowsTheListOrder()
@@ -235,6 +274,31 @@ private slots:
         QTRY_VERIFY(qml.item("channelPlayer") && qml.item("channelPlayer")->isVisible()); // made a frame later
         auto* player = qml.item("channelPlayer");
         QVERIFY(player->width() < qml.window->width() / 2);
+
+        // By keyboard: Left and Right move between the lists, Up and Down from the focused row.
+        auto focused = [&]() -> QQuickItem* { return qml.window->activeFocusItem(); };
+        QList<QQuickItem*> categoryRows;
+        QTRY_VERIFY((categoryRows = qml.items("categoryRow")).size() >= 3);
+        test::clickItem(qml.window, categoryRows[2]); // News, with the focus
+        QTRY_COMPARE(focused(), categoryRows[2]);
+        QTest::keyClick(qml.window, Qt::Key_Return);
+        QTest::keyClick(qml.window, Qt::Key_Down);
+        QTRY_VERIFY(focused() && focused()->objectName() == "categoryRow" && focused()->property("text") != categoryRows[2]->property("text"));
+        QTest::keyClick(qml.window, Qt::Key_Up);
+        QTRY_COMPARE(focused(), categoryRows[2]);
+        QTest::keyClick(qml.window, Qt::Key_Right);
+        QTRY_VERIFY(focused() && focused()->objectName() == "channelRow");
+        QCOMPARE(focused()->property("number").toInt(), 1);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(qml.window, Qt::Key_Down);
+        QTRY_COMPARE(focused()->property("number").toInt(), 5);
+        QTest::keyClick(qml.window, Qt::Key_Tab);
+        QTRY_COMPARE(focused()->property("number").toInt(), 6);
+        QTest::keyClick(qml.window, Qt::Key_Down); // from the row Tab reached
+        QTRY_COMPARE(focused()->property("number").toInt(), 7);
+        QTest::keyClick(qml.window, Qt::Key_Left);
+        QTRY_VERIFY(focused() && focused()->objectName() == "categoryRow");
+        QCOMPARE(focused()->property("text"), categoryRows[2]->property("text"));
         QTRY_VERIFY(qml.item("smallPlayerBar"));
         QVERIFY(!qml.item("fullPlayerBar"));
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
@@ -242,8 +306,16 @@ private slots:
         QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QTRY_VERIFY(qml.item("fullPlayerBar"));
         QTRY_COMPARE(player->width(), qreal(qml.window->width()));
-        QTest::keyClick(qml.window, Qt::Key_Escape); // the bar's back: the split layout again
+        // Full screen from the bar's button, then Escape (the bar's back): the split layout again,
+        // in the normal window, the picture in its small place.
+        QVERIFY(test::clickBarButton(qml, "fullScreen"));
+        QTRY_COMPARE(qml.window->visibility(), QWindow::FullScreen);
+        QTRY_VERIFY(qml.item("channelPicture")->property("fullScreen").toBool());
+        QTest::keyClick(qml.window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(qml.item("smallPlayerBar"), 15000); // a sanitizer build on a busy machine is slow here
+        QTRY_VERIFY(qml.window->visibility() != QWindow::FullScreen);
+        QVERIFY(!qml.item("channelPicture")->property("fullScreen").toBool());
+        QTRY_VERIFY(player->width() < qml.window->width() / 2);
         QTest::keyClick(qml.window, Qt::Key_Escape); // the screen closes
         QTRY_VERIFY(!qml.item("channelsScreen"));
     }

@@ -13,13 +13,17 @@
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/episods_bloc.h"
 #include "core/repositories/store_keys.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/language_strings.h"
 #include "player/mpv_engine.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/details/detail_controller.h"
 #include "ui/details/player_screen_controller.h"
 #include "ui/shared/player_bar_controller.h"
 
+#include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 using namespace qiro;
@@ -146,6 +150,15 @@ private slots:
         QCOMPARE(toasts[0][0].toString(), QString("Failed to load the details"));
         QVERIFY(d->seasons().isEmpty());
         QVERIFY(d->episods().isEmpty());
+
+        // On the screen the series keeps its trailer and favourite buttons; only the lists are left out.
+        show->trailer = "abc123";
+        test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "series"}, {"itemId", show->id}});
+        QVERIFY(qml.show(true));
+        QTRY_VERIFY(qml.item("detailScreen"));
+        QTRY_VERIFY(qml.item("seriesFavourite") && qml.item("seriesFavourite")->isVisible());
+        QVERIFY(qml.item("seriesTrailer")->isVisible());
+        QVERIFY(!qml.item("seasonList")->isVisible());
     }
 
     void seasonsAndEpisodes()
@@ -222,15 +235,21 @@ private slots:
     void anAnswerForAClosedScreenIsDropped()
     {
         load();
-        m_server->fault("/player_api.php", "slow", "get_series_info", 800, 1);
-        {
-            DetailController d(m_stores.get(), nullptr);
-            d.setKind("series");
-            d.setItemId(content()->state().series[0]->id);
-            d.open();
-        }
-        QTest::qWait(1200);
+        // The screen is left while its answer is on the way; the controller lives on while the
+        // screen slides away. A second request, sent after, tells when the first has come.
+        m_server->fault("/player_api.php", "slow", "get_series_info", 600, 2);
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        DetailController d(m_stores.get(), nullptr);
+        d.setKind("series");
+        d.setItemId(content()->state().series[0]->id);
+        d.open();
+        d.goBack();
+        const JsonDoc later = QCoro::waitFor(m_env->content->getDetails(ContentsType::series, content()->state().series[0]->id));
+        QVERIFY(later.isObject());
+        QCoreApplication::processEvents();
         QCOMPARE(episods()->state().status, EpisodsProcessStatus::INIT);
+        QVERIFY(d.seasons().isEmpty());
+        QVERIFY(toasts.isEmpty());
     }
 
     void resumeAndSaving()
@@ -332,6 +351,49 @@ private slots:
         QCOMPARE(p.screen.episode()->id, season.first().toMap()["id"].toString());
     }
 
+    // The strip of a long season: the playing episode and the highlight are marked, the
+    // highlighted tile stays in view, the keypad's Enter plays it. The channel logo beside it is
+    // 80 pixels wide and as tall as its shape.
+    void theEpisodeStripAndTheChannelLogo()
+    {
+        QTemporaryDir dir;
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(dir.filePath("logo.png")));
+        test::QmlWindow qml(m_stores.get(), "Strip.qml", {{"logo", QUrl::fromLocalFile(dir.filePath("logo.png")).toString()}});
+        QVERIFY(qml.show(true));
+        QTRY_COMPARE(qml.item("channelLogo")->height(), 40.0);
+        QCOMPARE(qml.item("channelLogo")->width(), 80.0);
+
+        QQuickItem* strip = qml.item("strip");
+        QQuickItem* list = qml.item("stripList");
+        QTRY_VERIFY(strip->hasActiveFocus());
+        QTRY_COMPARE(strip->property("highlighted").toInt(), 95);
+        auto tile = [&](const char* flag) -> QQuickItem* {
+            for (QQuickItem* t : qml.items("episodeTile"))
+                if (t->property(flag).toBool())
+                    return t;
+            return nullptr;
+        };
+        auto inView = [&](QQuickItem* t) {
+            const qreal x = t->mapToItem(list, QPointF(0, 0)).x();
+            return x >= 0 && x + t->width() <= list->width();
+        };
+        QTRY_VERIFY(tile("highlighted") && inView(tile("highlighted")));
+        QCOMPARE(tile("playing"), tile("highlighted"));
+        auto* frame = tile("highlighted")->findChild<QQuickItem*>("highlightFrame");
+        QVERIFY(frame->property("border").value<QObject*>()->property("width").toInt() >= 2);
+        QVERIFY(tile("playing")->findChild<QQuickItem*>("playingBadge")->isVisible());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(qml.window, Qt::Key_Right);
+        QCOMPARE(strip->property("highlighted").toInt(), 100);
+        QTRY_VERIFY(tile("highlighted") && inView(tile("highlighted")));
+        QVERIFY(tile("playing") != tile("highlighted"));
+        QCOMPARE(qml.item("closeStrip")->property("font").value<QFont>().pixelSize(), 40);
+        QTest::keyClick(qml.window, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(qml.window->property("picked").toInt(), 100);
+    }
+
     // The detail screen and the player screen build without a QML warning; Escape and Enter.
     void screensInAWindow()
     {
@@ -352,8 +414,43 @@ private slots:
             return widths;
         };
         QTRY_COMPARE(stars(), QList<qreal>({20, 20, 20, 20, 20, 20, 20, 10}));
+        // A long word for "Remove Favorite" fits its button (the text shrinks).
+        m_env->util->language()->select("xx", LanguageStrings::Words {{"remove_favorite", "Remove from Favorites"}});
+        QQuickItem* favourite = qml.item("favourite");
+        QTRY_VERIFY(favourite->mapToScene({}).y() > 0);
+        test::clickItem(qml.window, favourite);
+        QQuickItem* label = favourite->findChild<QQuickItem*>("buttonTitle");
+        QTRY_COMPARE(label->property("text").toString(), QString("Remove from Favorites"));
+        QVERIFY(label->property("contentWidth").toReal() <= favourite->width());
+        QVERIFY(!label->property("truncated").toBool());
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTest::keyClick(qml.window, Qt::Key_Return); // plays the movie
+        QTRY_VERIFY(qml.item("playerScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* engine = qml.window->findChild<MpvEngine*>();
+        QVERIFY(engine);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->playing(), 10000);
+        // Full screen from the bar's button: the keys still reach the bar, there and back.
+        auto* view = qml.item("playerPicture");
+        QVERIFY(view);
+        QVERIFY(test::clickBarButton(qml, "fullScreen"));
+        QTRY_VERIFY(view->property("fullScreen").toBool());
+        QTRY_COMPARE(qml.window->visibility(), QWindow::FullScreen);
+        QTest::keyClick(qml.window, Qt::Key_Space);
+        QTRY_VERIFY(!engine->playing());
+        QVERIFY(test::clickBarButton(qml, "fullScreen"));
+        QTRY_VERIFY(!view->property("fullScreen").toBool());
+        QTRY_VERIFY(qml.window->visibility() != QWindow::FullScreen);
+        QTest::keyClick(qml.window, Qt::Key_Space);
+        QTRY_VERIFY(engine->playing());
+        // In full screen, Escape leaves the player and full screen with it.
+        QVERIFY(test::clickBarButton(qml, "fullScreen"));
+        QTRY_COMPARE(qml.window->visibility(), QWindow::FullScreen);
+        QTest::keyClick(qml.window, Qt::Key_Escape); // the player's back
+        QTRY_VERIFY(qml.window->visibility() != QWindow::FullScreen);
+        QTRY_VERIFY(!qml.item("playerScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        QTest::keyClick(qml.window, Qt::Key_Return); // plays again: the keys reach the detail screen
         QTRY_VERIFY(qml.item("playerScreen"));
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTest::keyClick(qml.window, Qt::Key_Escape); // the player's back

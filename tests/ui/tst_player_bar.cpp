@@ -231,6 +231,42 @@ private slots:
         QCOMPARE(bar.programs().size(), 2);
         QVERIFY(!bar.programs()[0].toMap()["live"].toBool());
         QCOMPARE(bar.programs()[1].toMap()["title"].toString(), QString("Next"));
+
+        // Two at most; and which one is on air is worked out again whenever the panels show.
+        channel->programs = ProgramList {programme(t - 600, t + 600, "On Air"), programme(t + 600, t + 1200, "Next"),
+                                         programme(t + 1200, t + 1800, "Third")};
+        bar.refreshPrograms();
+        QCOMPARE(bar.programs().size(), 2);
+        QVERIFY(bar.programs()[0].toMap()["live"].toBool());
+        clock::setSource([now] { return now.addSecs(700); });
+        bar.mouseMoved();
+        QVERIFY(bar.panelsShown());
+        QVERIFY(!bar.programs()[0].toMap()["live"].toBool());
+        QVERIFY(bar.programs()[1].toMap()["live"].toBool());
+    }
+
+    // A live stream that comes to its end holds its last frame: the bar shows it lost and paused,
+    // and play opens it again.
+    void theEndOfALiveStream()
+    {
+        MpvEngine engine;
+        PlayerBarController bar(m_stores.get(), nullptr);
+        bar.setEngine(&engine);
+        auto channel = std::make_shared<ChannelModel>();
+        channel->id = "3";
+        bar.setChannel(channel);
+        QSignalSpy opened(&engine, &MpvEngine::queueChanged);
+        engine.open(m_media.path("clip.ts"));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.durationSeconds() > 0, 10000);
+        engine.seek(test::Media::kShortSeconds - 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bar.status(), Status::Error, 10000);
+        QVERIFY(engine.ended());
+        QVERIFY(!engine.playing());
+        bar.toggle();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(!engine.ended());
+        QTRY_COMPARE_WITH_TIMEOUT(bar.status(), Status::Playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 0.5, 10000);
     }
 
     void timeTexts_data()
@@ -292,8 +328,27 @@ private slots:
         auto* awake = qml.engine.singletonInstance<DisplayAwake*>(qmlTypeId("Qiro.Shared", 1, 0, "DisplayAwake"));
         QVERIFY(awake);
         QCOMPARE(awake->holders(), 1);
+        // After a click on the volume slider the arrow keys still step the volume by 10.
+        auto* engine = qml.window->findChild<MpvEngine*>();
+        QVERIFY(engine);
+        test::clickItem(qml.window, qml.item("volumeSlider"));
+        QTRY_VERIFY(std::abs(engine->volume() - 100) < 15); // its middle
+        const double clicked = engine->volume();
+        QTest::keyClick(qml.window, Qt::Key_Up);
+        QTRY_COMPARE(engine->volume(), clicked + 10);
         QTest::keyClick(qml.window, Qt::Key_Space); // paused: the display may sleep
         QTRY_COMPARE(awake->holders(), 0);
+
+        // As the program's first screen (--play), the keys reach the bar at once.
+        test::QmlWindow main(m_stores.get(), "qrc:/qt/qml/Qiro/App/Main.qml", {{"playUrl", m_media.path("long.mp4")}});
+        QVERIFY(main.window);
+        main.window->show();
+        QVERIFY(main.show(true));
+        auto* played = main.window->findChild<MpvEngine*>();
+        QVERIFY(played);
+        QTRY_VERIFY_WITH_TIMEOUT(played->playing() && played->positionSeconds() > 0.5, 10000);
+        QTest::keyClick(main.window, Qt::Key_Space);
+        QTRY_VERIFY(!played->playing());
 
         test::QmlWindow dead(m_stores.get(), "Stream.qml", {{"url", "http://127.0.0.1:1/gone.ts"}});
         QVERIFY(dead.show());

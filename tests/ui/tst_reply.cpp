@@ -178,12 +178,18 @@ private slots:
         QCOMPARE(toasts[0][0].toString(), QString("Failed to load programs"));
         QTRY_VERIFY_WITH_TIMEOUT(guide.loaded(), 5000);
         QVERIFY(guide.open());
-        // A tile that goes away while its guide is on the way: the answer lands nowhere.
+        // A tile that goes away while its guide is on the way: the answer lands nowhere. A tile
+        // that asked just after it and stays shows when that answer has come.
         auto* gone = new ReplyGuide(m_stores.get());
         gone->setChannelId("5");
         gone->load();
+        ReplyGuide witness(m_stores.get());
+        witness.setChannelId("5");
+        witness.load();
         delete gone;
-        QTest::qWait(800);
+        QTRY_VERIFY_WITH_TIMEOUT(witness.loaded(), 5000);
+        QVERIFY(witness.open());
+        QCOMPARE(toasts.size(), 1);
     }
 
     // The progress of the programme on air, kept within the bar.

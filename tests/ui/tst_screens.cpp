@@ -15,6 +15,7 @@
 #include "ui/controls/toast_queue.h"
 #include "ui/home/home_controller.h"
 #include "ui/playlist/playlist_controller.h"
+#include "ui/splash/splash_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
@@ -184,6 +185,36 @@ private slots:
         QCOMPARE(toasts.last()[0].toString(), QString("Failed to add playlist"));
     }
 
+    // A first start without the service: the reason stays, the start is tried again by itself
+    // and at once when asked, and goes on as usual once the service answers.
+    void aFirstStartWithoutTheServiceTriesAgain()
+    {
+        using namespace std::chrono_literals;
+        test::DevServer server;
+        m_env->session->deviceId = "WINDOWS-SCREEN-TEST";
+        DeploymentSettings d = DeploymentSettings::current();
+        d.bootstrapEndpoints = {"http://127.0.0.1:1/boot1/api"};
+        d.fallbackEndpoints = {};
+        DeploymentSettings::setCurrent(d);
+        QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
+        SplashController splash(m_stores.get(), nullptr);
+        splash.setRetryPauses({100ms, 10min});
+        splash.start();
+        QTRY_COMPARE(splash.failure(), QString("Failed to connect server"));
+        QTRY_VERIFY(toasts.size() == 2 && splash.retryPending()); // once more after the short pause
+        QCOMPARE(splash.failure(), QString("Failed to connect server")); // it stays
+        splash.retryNow();
+        QTRY_VERIFY(toasts.size() == 3 && splash.retryPending());
+
+        d.bootstrapEndpoints = {server.base() + "/boot1/api"};
+        DeploymentSettings::setCurrent(d);
+        splash.retryNow();
+        QTRY_COMPARE_WITH_TIMEOUT(m_stores->playlist()->state().status, PlayListProcessStatus::SELECTED, 10000);
+        QVERIFY(splash.failure().isEmpty());
+        QVERIFY(!splash.retryPending());
+        QCOMPARE(toasts.size(), 3);
+    }
+
     void theFirstPlaylistIsConnectedOnceAdded()
     {
         test::DevServer server;
@@ -301,9 +332,10 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         QTRY_VERIFY(!stack->property("busy").toBool()); // the transition has ended
 
-        // A section without its screen yet opens a placeholder that Escape closes too.
+        // The Live TV tile opens the live TV screen, which Escape closes too.
         click(window, tileItems.at(0));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(findByName(window, "channelsScreen"));
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);

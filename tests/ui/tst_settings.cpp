@@ -614,6 +614,13 @@ private slots:
         QVERIFY(screen);
         QTRY_VERIFY(screen->hasActiveFocus());
         QCOMPARE(qml.item("settingTile11")->property("title").toString(), QString("Subtitle Settings"));
+        // Every title whole on its one line ("Clear Series Watch List" is the longest).
+        const auto titles = qml.items("tileTitle");
+        QCOMPARE(titles.size(), 12);
+        for (QQuickItem* title : titles) {
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(title->property("text").toString()));
+            QCOMPARE(title->property("lineCount").toInt(), 1);
+        }
 
         // Stream format: nothing marked on a fresh installation; Default stores "0" and closes.
         clickAt(qml.window, qml.item("settingTile7"));
@@ -645,9 +652,12 @@ private slots:
         QVERIFY(openDialog(qml, "gatePin"));
         auto* pin = qml.item("gatePin");
         QTRY_VERIFY(pin->hasActiveFocus());
+        // It asks for the current PIN, under that PIN's label.
+        QCOMPARE(qml.item("gateLabel")->property("text").toString(), QString("Password:"));
         typeText(qml.window, "0000");
-        clickAt(qml.window, qml.item("gateOk"));
+        QTest::keyClick(qml.window, Qt::Key_Return); // Enter is OK
         QCOMPARE(toasts.messages(), QStringList {"Current password does not match"});
+        QTRY_VERIFY(pin->hasActiveFocus()); // ready for another try
         // The message is 400 wide, 30 above the window's bottom.
         QQuickItem* bar = qml.item("toastBar");
         QTRY_VERIFY(bar->isVisible());
@@ -660,9 +670,7 @@ private slots:
         pin->forceActiveFocus();
         typeText(qml.window, "80531");
         QCOMPARE(pin->property("text").toString(), QString("8053"));
-        QTest::keyClick(qml.window, Qt::Key_Return); // only gives up the focus
-        QVERIFY(qml.item("gatePin"));
-        clickAt(qml.window, qml.item("gateOk"));
+        QTest::keyClick(qml.window, Qt::Key_Enter); // the keypad's Enter too
         QVERIFY(openDialog(qml, "lockCategoryList"));
         QCOMPARE(qml.item("lockCategoryList")->property("kind").toString(), QString("movie"));
         QTRY_COMPARE(qml.item("lockCategoryRows")->property("count").toInt(), 8); // the devserver's movie categories

@@ -99,7 +99,7 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::post(QString url, jso
     co_return co_await posting;
 }
 
-QCoro::Task<> PlaylistRepository::load(AppStores* context)
+QCoro::Task<bool> PlaylistRepository::load(AppStores* context)
 {
     QPointer<AppStores> stores(context);
     const json::Json request {{"app_device_id", m_session->deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
@@ -115,10 +115,9 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
         payload = co_await asking;
         if (!isObject(payload)) {
             if (!stores)
-                co_return;
+                co_return false;
             auto fallback = loadLocalContents(context);
-            co_await fallback;
-            co_return;
+            co_return co_await fallback;
         }
         m_session->apiUrl = stored;
         const QString main = m_storage->getCoreData(keys::mainUrl);
@@ -171,31 +170,32 @@ QCoro::Task<> PlaylistRepository::load(AppStores* context)
         }
         if (!isObject(payload)) {
             if (!stores)
-                co_return;
+                co_return false;
             auto fallback = loadLocalContents(context);
-            co_await fallback;
-            co_return;
+            co_return co_await fallback;
         }
     }
 
     if (!stores)
-        co_return;
+        co_return false;
     setIdentity(memberText(*payload, "mac_address"), memberText(*payload, "device_key"));
     m_storage->saveCoreData(keys::deviceKey, m_session->deviceKey);
     m_storage->saveCoreData(keys::macAddress, m_session->macAddress);
     m_storage->saveCoreData(keys::lockCode, memberText(*payload, "parent_pin"));
     loadData(context, false, std::move(*payload));
+    co_return true;
 }
 
-QCoro::Task<> PlaylistRepository::loadLocalContents(AppStores* context)
+QCoro::Task<bool> PlaylistRepository::loadLocalContents(AppStores* context)
 {
     if (!m_storage->getCoreData(keys::playlists).isEmpty()) {
         restoreIdentity();
         auto loading = loadData(context, true, json::Json::object());
         co_await loading;
-        co_return;
+        co_return true;
     }
-    m_util->showToast(QStringLiteral("Failed to connect server"));
+    m_util->showToast(QString::fromLatin1(kConnectFailed));
+    co_return false;
 }
 
 QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, json::Json payload)
@@ -383,6 +383,9 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
     }
     setStreamFormat(chosen.url);
     m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
+    // The expiry shown is the new playlist's: none until its account says otherwise (an M3U
+    // playlist never does).
+    context->user()->updateExpired(QString());
     if (fromSplash)
         context->playlist()->selectPlayList(context, chosen.id, true);
     auto checking = checkIsXtreme(context, chosen.url);

@@ -28,9 +28,12 @@ public:
 
     // The device identity saved by the last answer (the splash screen shows it while it waits).
     void restoreIdentity();
-    QCoro::Task<> load(AppStores* context);
+    // What the service answers, else the saved playlists. False when neither is there (the
+    // service unreachable on a first start): a toast says kConnectFailed.
+    QCoro::Task<bool> load(AppStores* context);
     QCoro::Task<> loadData(AppStores* context, bool fromLocal, json::Json payload);
-    QCoro::Task<> loadLocalContents(AppStores* context);
+    QCoro::Task<bool> loadLocalContents(AppStores* context);
+    static constexpr char kConnectFailed[] = "Failed to connect server";
     QCoro::Task<bool> addPlaylist(AppStores* context, QString name, QString username, QString password, QString url, QString type);
     QCoro::Task<bool> deletePlaylist(AppStores* context, QString id);
 

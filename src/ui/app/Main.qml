@@ -18,6 +18,7 @@ ApplicationWindow {
         id: stack
         objectName: "screenStack"
         anchors.fill: parent
+        focus: true
         initialItem: playUrl.length > 0 ? stream : splash
         // A line per screen that comes to the top, for scripts that drive the program (off unless
         // QT_LOGGING_RULES="qiro.screens.info=true").

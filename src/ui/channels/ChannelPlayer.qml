@@ -13,8 +13,12 @@ Item {
     signal tapped()
     signal barMade(var bar)
 
+    // The small place never shows the picture over the whole window.
+    onFullChanged: if (!full) picture.leaveFullScreen()
+
     VideoView {
         id: picture
+        objectName: "channelPicture"
         anchors.fill: parent
         engine: root.engine
         subtitleMargins: [16, 0, 16, 24]

@@ -48,6 +48,19 @@ BackgroundWidget {
         property alias categoryList: categoryList
         property alias channelList: channelList
 
+        // The keyboard focus onto a row of a list (its selected one when it has one): Left and
+        // Right move between the two lists, Up and Down within one from the focused row.
+        function focusRow(frame, position) {
+            const list = frame.list
+            if (list.count === 0)
+                return
+            const i = Math.max(0, Math.min(position >= 0 ? position : list.currentIndex, list.count - 1))
+            list.currentIndex = i
+            list.positionViewAtIndex(i, ListView.Contain)
+            if (list.currentItem)
+                list.currentItem.forceActiveFocus()
+        }
+
         Item {
             id: left
             width: parent.width * 3 / 5
@@ -93,11 +106,14 @@ BackgroundWidget {
                     height: parent.height
                     model: controller.categories
                     delegate: CategoryItem {
+                        objectName: "categoryRow"
                         width: ListView.view.width
                         text: model.title
                         itemCount: model.itemCount
                         selected: index === controller.categoryPosition
                         onTap: controller.selectCategory(index)
+                        onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
+                        Keys.onRightPressed: split.focusRow(channelList, controller.channelPosition)
                     }
                 }
                 ListFrame {
@@ -107,6 +123,7 @@ BackgroundWidget {
                     height: parent.height
                     model: controller.channels
                     delegate: ChannelItem {
+                        objectName: "channelRow"
                         width: ListView.view.width
                         number: index + 1
                         text: model.title
@@ -114,6 +131,8 @@ BackgroundWidget {
                         liked: model.liked
                         selected: index === controller.channelPosition
                         onTap: controller.selectChannel(index)
+                        onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
+                        Keys.onLeftPressed: split.focusRow(categoryList, controller.categoryPosition)
                     }
                 }
             }
@@ -183,6 +202,8 @@ BackgroundWidget {
     Loader {
         id: playerLoader
         asynchronous: true
+        // No player for the placeholder shown before the first channel.
+        active: controller.hasChannel
         visible: controller.hasChannel && !controller.loading
         x: controller.fullPlayer ? 0 : root.width * 3 / 5
         y: 0

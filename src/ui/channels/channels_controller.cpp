@@ -165,11 +165,11 @@ void ChannelsController::selectCategory(int position)
     emit channelsRewound();
 }
 
-void ChannelsController::choose(int position)
+bool ChannelsController::choose(int position)
 {
     const auto channel = m_channels.at(position);
     if (!channel)
-        return;
+        return false;
     // The channel first: the store's new state rebuilds the screen, which plays the selected channel.
     m_channel = channel;
     m_programmes.clear();
@@ -179,6 +179,9 @@ void ChannelsController::choose(int position)
     stores()->content()->selectChannel(false, position);
     buildPlayer();
     loadGuide();
+    // Every channel picked to play is one the user watched (Recently Viewed lists them).
+    stores()->content()->watched(ContentsType::channel, m_channel->id);
+    return true;
 }
 
 void ChannelsController::selectChannel(int position)
@@ -197,18 +200,10 @@ void ChannelsController::skip(bool next)
     if (!stores())
         return;
     const int c = stores()->content()->state().selectedChannelIndex;
-    int to = -1;
-    if (next) {
-        if (c + 1 == m_channels.count())
-            return;
-        to = c + 1;
-    } else {
-        if (c <= 0)
-            return;
-        to = c - 1;
-    }
-    choose(to);
-    stores()->content()->watched(ContentsType::channel, m_channel->id);
+    // No wrapping at either end; a position past the end of a list the search narrowed stays put.
+    if (next ? c + 1 >= m_channels.count() : c <= 0)
+        return;
+    choose(next ? c + 1 : c - 1);
 }
 
 void ChannelsController::toggleFavourite()
@@ -256,8 +251,9 @@ void ChannelsController::playerBuilt(PlayerBarController* bar)
     if (bar) {
         m_bars.removeAll(nullptr);
         m_bars << bar;
-        bar->setChannel(m_channel);
     }
+    // Hands the channel to every bar, once there is one: a bar never shows (nor records as
+    // watched) the placeholder.
     buildPlayer();
 }
 

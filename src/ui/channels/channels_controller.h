@@ -83,7 +83,8 @@ signals:
 private:
     void attach(AppStores& stores) override;
     void rebuild();
-    void choose(int position);
+    // Plays the channel at `position` of the shown list; false when there is none.
+    bool choose(int position);
     void buildPlayer();
     QCoro::Task<> loadGuide();
 

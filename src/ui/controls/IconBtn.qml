@@ -38,11 +38,16 @@ Item {
             font.pixelSize: 60
         }
         Text {
+            objectName: "tileTitle"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 15
             anchors.horizontalCenter: parent.horizontalCenter
-            width: parent.width - 30
+            // One line in the box as it is without the mouse (so the text keeps its size under the
+            // mouse): a long title shrinks to fit it rather than being cut.
+            width: root.boxWidth - 40
             horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
             elide: Text.ElideRight
             text: root.title
             color: "white"

@@ -13,7 +13,14 @@ Rectangle {
     border.width: 1
     border.color: borderColor
     Text {
+        objectName: "buttonTitle"
         anchors.centerIn: parent
+        // A title longer than the button (a long word in some language) shrinks to fit it.
+        width: Math.max(0, root.width - 2 * Math.max(8, root.radiusSize / 2))
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
+        elide: Text.ElideRight
         text: root.title
         color: "white"
         font: root.textStyle

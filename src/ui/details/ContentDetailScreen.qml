@@ -176,9 +176,11 @@ Item {
                 }
             }
 
-            // A series: the selected season, the buttons, the seasons and their episodes.
+            // A series: the selected season, the buttons, the seasons and their episodes (the lists
+            // only when the server named seasons; the buttons always).
             Item {
-                visible: controller.isSeries && controller.seasons.length > 0
+                objectName: "seriesColumn"
+                visible: controller.isSeries
                 width: parent.width - overview.width - 30
                 height: parent.height
                 Column {
@@ -219,6 +221,7 @@ Item {
                     }
                 }
                 Row {
+                    visible: controller.seasons.length > 0
                     anchors.top: seriesHead.bottom
                     anchors.topMargin: 50
                     anchors.bottom: parent.bottom

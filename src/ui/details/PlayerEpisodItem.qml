@@ -11,6 +11,8 @@ Item {
     property string text
     property string picture
     property bool highlighted: false
+    // The episode that plays: a badge in its corner.
+    property bool playing: false
     readonly property bool hovered: mouse.containsMouse
     signal tap()
 
@@ -35,8 +37,6 @@ Item {
                 radius: 6
                 clip: true
                 color: Colors.defaultImageBox
-                border.width: 1
-                border.color: root.highlighted ? Colors.amber : "transparent"
                 Image {
                     id: image
                     anchors.fill: parent
@@ -75,6 +75,34 @@ Item {
                         font: AppFonts.bodyLarge
                     }
                 }
+                Rectangle {
+                    objectName: "playingBadge"
+                    visible: root.playing
+                    x: 6
+                    y: 6
+                    width: 28
+                    height: 28
+                    radius: 14
+                    color: Colors.amber
+                    Text {
+                        anchors.centerIn: parent
+                        anchors.horizontalCenterOffset: 1
+                        text: "\uf04b"
+                        color: "black"
+                        font.family: "Font Awesome 5 Free"
+                        font.weight: 900
+                        font.pixelSize: 12
+                    }
+                }
+            }
+            // Over the picture and the caption (a border of the box itself would lie under them).
+            Rectangle {
+                objectName: "highlightFrame"
+                anchors.fill: frame
+                radius: frame.radius
+                color: "transparent"
+                border.width: root.highlighted ? 3 : 1
+                border.color: root.highlighted ? Colors.amber : "transparent"
             }
         }
     }

@@ -11,6 +11,10 @@ Rectangle {
     readonly property bool large: Sizes.isFullScreen(Window.window ? Window.window.height : 720)
     readonly property real tileWidth: large ? 200 : 180
     readonly property real tileHeight: large ? 180 : 110
+    // A tile's cell: the tile and its 10 pixels of margin.
+    readonly property real cellWidth: tileWidth + 10
+    // The episode playing (the highlight starts there).
+    property int playing: -1
     signal selected(int position)
     height: large ? 260 : 240
     color: Qt.rgba(0, 0, 0, 0.87)
@@ -23,12 +27,13 @@ Rectangle {
     }
     function scrollTo(i) {
         scroll.stop()
-        scroll.to = Math.max(0, Math.min(i * (tileWidth + 16), list.contentWidth - list.width))
+        scroll.to = Math.max(0, Math.min(i * cellWidth, list.contentWidth - list.width))
         scroll.start()
     }
 
     Keys.onEscapePressed: root.selected(-1)
     Keys.onReturnPressed: root.selected(root.highlighted)
+    Keys.onEnterPressed: root.selected(root.highlighted)
     Keys.onRightPressed: if (root.highlighted < list.count - 1) root.moveTo(root.highlighted + 1)
     Keys.onLeftPressed: if (root.highlighted > 0) root.moveTo(root.highlighted - 1)
     onActiveFocusChanged: if (activeFocus && highlighted > 2) scrollTo((highlighted - 2) % list.count)
@@ -43,7 +48,8 @@ Rectangle {
         orientation: ListView.Horizontal
         clip: true
         delegate: PlayerEpisodItem {
-            width: root.tileWidth + 10
+            objectName: "episodeTile"
+            width: root.cellWidth
             height: root.tileHeight + 10
             tileWidth: root.tileWidth
             tileHeight: root.tileHeight
@@ -51,6 +57,7 @@ Rectangle {
             text: model.title
             picture: model.icon
             highlighted: index === root.highlighted
+            playing: index === root.playing
             onTap: {
                 root.highlighted = index
                 root.selected(index)
@@ -72,12 +79,13 @@ Rectangle {
         color: "white"
         font.family: "Font Awesome 5 Free"
         font.weight: 900
-        font.pixelSize: 30
+        font.pixelSize: 40
         MouseArea { anchors.fill: parent; onClicked: parent.tap() }
     }
 
     Component.onCompleted: Qt.callLater(function() {
         root.highlighted = root.startPosition
+        root.playing = root.startPosition
         if (root.startPosition > 5)
             root.scrollTo(root.startPosition - 2)
     })

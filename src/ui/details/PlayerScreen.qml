@@ -33,6 +33,7 @@ Item {
 
     VideoView {
         id: picture
+        objectName: "playerPicture"
         anchors.fill: parent
         engine: screenEngine
         subtitleMargins: [20, 20, 20, 20]
@@ -48,24 +49,24 @@ Item {
             onSkip: (next) => controller.skip(next)
             onShowEpisodes: controller.showEpisodes()
         }
-    }
-
-    Loader {
-        id: strip
-        anchors.bottom: parent.bottom
-        width: parent.width
-        active: controller.episodesShown
-        sourceComponent: PlayerEpisodList {
-            objectName: "episodeStrip"
-            width: strip.width
-            model: controller.strip
-            startPosition: controller.stripPosition
-            onSelected: (position) => {
-                controller.chooseEpisode(position)
-                bar.forceActiveFocus()
+        // Among the picture's controls, so that it shows over the picture in full screen too.
+        Loader {
+            id: strip
+            anchors.bottom: parent.bottom
+            width: parent.width
+            active: controller.episodesShown
+            sourceComponent: PlayerEpisodList {
+                objectName: "episodeStrip"
+                width: strip.width
+                model: controller.strip
+                startPosition: controller.stripPosition
+                onSelected: (position) => {
+                    controller.chooseEpisode(position)
+                    bar.forceActiveFocus()
+                }
             }
+            onLoaded: item.forceActiveFocus()
         }
-        onLoaded: item.forceActiveFocus()
     }
 
     Popup {

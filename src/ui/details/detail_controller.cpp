@@ -81,7 +81,7 @@ QCoro::Task<> DetailController::loadDetails()
     auto asking = content->getDetails(kind, item->id);
     const JsonDoc answer = co_await asking;
     // A screen closed before the answer came lets it go: nothing is drawn, nothing reaches the episodes store.
-    if (!self || !stores())
+    if (!self || !stores() || m_closed)
         co_return;
     if (kind == ContentsType::series)
         stores()->episods()->loadEpisods(item, answer);
@@ -193,6 +193,8 @@ QString DetailController::trailerUrl() const
 
 void DetailController::goBack()
 {
+    // The screen lives on while it slides away: an answer arriving meanwhile belongs to nobody.
+    m_closed = true;
     if (stores() && isSeries())
         stores()->episods()->clear();
 }

@@ -109,6 +109,7 @@ private:
     } m_details;
     QVariantList m_seasons;
     QVariantList m_episods;
+    bool m_closed = false;
 };
 
 } // namespace qiro

@@ -104,7 +104,8 @@ void PlayerScreenController::checkResume()
     // one would offer to go on from 00:00).
     if (!m_resumeArmed || m_resumeAsked || m_progress <= 0 || !m_engine)
         return;
-    if (std::chrono::duration_cast<std::chrono::seconds>(m_engine->position()) <= kResumeAfter)
+    // The target is a share of the new file's length, so its length must be known first.
+    if (m_engine->duration().count() <= 0 || std::chrono::duration_cast<std::chrono::seconds>(m_engine->position()) <= kResumeAfter)
         return;
     m_resumeAsked = true;
     const qint64 duration = std::chrono::duration_cast<std::chrono::seconds>(m_engine->duration()).count();

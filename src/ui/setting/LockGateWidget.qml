@@ -11,13 +11,36 @@ Item {
     signal entered(string pin)
     signal done()
 
-    LockInputWidget {
-        id: field
-        objectName: "gatePin"
+    function submit() {
+        root.entered(field.text)
+        // A wrong PIN keeps the field ready for another try.
+        if (!root.valid)
+            field.forceActiveFocus()
+    }
+
+    Row {
         anchors.horizontalCenter: parent.horizontalCenter
-        width: 250
-        focus: true
-        valid: root.valid
+        spacing: 15
+        // The label of the current PIN in the PIN change form: it is that PIN that is asked for.
+        Text {
+            objectName: "gateLabel"
+            width: 150
+            height: 45
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideLeft
+            text: (Words.password ?? "Password").replace(/:/g, "") + ":"
+            color: "white"
+            font: AppFonts.bodyMedium
+        }
+        LockInputWidget {
+            id: field
+            objectName: "gatePin"
+            width: 250
+            focus: true
+            valid: root.valid
+            onSubmitted: root.submit()
+        }
     }
     Row {
         anchors.bottom: parent.bottom
@@ -30,7 +53,7 @@ Item {
             radiusSize: 20
             color: Colors.blueAccent
             title: Words.ok ?? "OK"
-            onTap: root.entered(field.text)
+            onTap: root.submit()
         }
         NormalBtn {
             objectName: "gateCancel"

@@ -4,10 +4,11 @@ import Qiro.Controls
 import Qiro.Setting
 
 // A PIN field: at most four characters shown as dots, a white border, red while `valid` is false.
-// Enter only gives up the keyboard focus.
+// Enter gives up the keyboard focus and says the PIN is complete (`submitted`).
 TextField {
     id: root
     property bool valid: true
+    signal submitted()
     height: 45
     maximumLength: 4
     echoMode: TextInput.Password
@@ -30,6 +31,12 @@ TextField {
         border.width: 2
         border.color: root.valid ? "white" : "red"
     }
-    Keys.onReturnPressed: root.focus = false
-    Keys.onEnterPressed: root.focus = false
+    Keys.onReturnPressed: {
+        root.focus = false
+        root.submitted()
+    }
+    Keys.onEnterPressed: {
+        root.focus = false
+        root.submitted()
+    }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 
 // The channel playing: its logo and name, and below them the programme on air and the next one.
@@ -28,11 +29,30 @@ Column {
 
     Row {
         spacing: 10
-        NetworkImage {
+        // The logo at 80 pixels wide, as tall as its shape makes it, with rounded corners.
+        Item {
+            id: logo
+            objectName: "channelLogo"
+            readonly property bool ready: logoImage.status === Image.Ready && logoImage.implicitWidth > 0
             width: 80
-            height: 45
-            source: root.icon
-            fillMode: Image.PreserveAspectFit
+            height: ready ? Math.round(width * logoImage.implicitHeight / logoImage.implicitWidth) : 45
+            anchors.verticalCenter: parent.verticalCenter
+            Image {
+                id: logoImage
+                anchors.fill: parent
+                source: root.icon
+                asynchronous: true
+                sourceSize.width: 160
+                visible: false
+            }
+            Rectangle { id: logoCorners; anchors.fill: parent; radius: 4; visible: false }
+            OpacityMask {
+                anchors.fill: parent
+                visible: logo.ready
+                source: logoImage
+                maskSource: logoCorners
+            }
+            ContentDefaultImage { anchors.fill: parent; visible: !logo.ready }
         }
         Text {
             objectName: "channelTitle"

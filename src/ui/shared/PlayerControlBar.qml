@@ -30,12 +30,24 @@ MouseArea {
     onExited: bar.mouseLeft()
     Keys.onPressed: (event) => { if (bar.keyPressed(event.key)) event.accepted = true }
     Component.onCompleted: if (takesFocus) forceActiveFocus()
+    // Moving the picture to or from full screen takes the keyboard focus from the bar: it takes it back.
+    Connections {
+        target: root.view
+        function onFullScreenChanged() { if (root.takesFocus) root.forceActiveFocus() }
+    }
+
+    // The way out of the player (Escape, the back arrow): full screen is left first.
+    function goBack() {
+        if (root.view)
+            root.view.leaveFullScreen()
+        root.back()
+    }
 
     PlayerBarController {
         id: bar
         engine: root.engine
         small: Window.window ? root.width < Window.window.width / 2 : false
-        onBackRequested: root.back()
+        onBackRequested: root.goBack()
         onSkipRequested: (next) => root.skip(next)
     }
 
@@ -93,7 +105,7 @@ MouseArea {
                 BackBtn {
                     visible: !(root.view && root.view.fullScreen)
                     anchors.verticalCenter: parent.verticalCenter
-                    onTap: root.back()
+                    onTap: root.goBack()
                 }
                 AbstractButton {
                     objectName: "leaveFullScreen"
@@ -132,10 +144,13 @@ MouseArea {
             BarButton { id: volumeUp; anchors.top: parent.top; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; onClicked: bar.volumeUpButton() }
             Slider {
                 id: volumeSlider
+                objectName: "volumeSlider"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: volumeUp.bottom
                 anchors.bottom: volumeDown.top
                 orientation: Qt.Vertical
+                // The arrow keys stay with the bar (a step of 10), also after the slider was used.
+                focusPolicy: Qt.NoFocus
                 from: 0
                 to: 1
                 value: root.engine ? root.engine.volume / root.engine.maxVolume : 0

@@ -23,6 +23,10 @@ Item {
             Qt.quit()
     }
 
+    // The keys go to the control bar whenever this screen is on top (also as the first screen,
+    // made before it is in the window).
+    StackView.onActivated: controls.forceActiveFocus()
+
     MpvEngine { id: engine }
     VideoView {
         id: picture

@@ -29,19 +29,34 @@ Item {
         }
     }
 
+    // The window put in full screen, kept so that the view can give it back when it goes away
+    // (the attached Window is gone by then).
+    property var fullWindow: null
+
     function toggleFullScreen() {
+        if (fullScreen) {
+            leaveFullScreen()
+            return
+        }
         const window = Window.window
         if (!window)
             return
-        if (fullScreen) {
-            stage.parent = root
-            Desktop.setFullScreen(window, false)
-        } else {
-            stage.parent = window.contentItem
-            stage.z = 1000
-            Desktop.setFullScreen(window, true)
-        }
+        fullWindow = window
+        stage.parent = window.contentItem
+        stage.z = 1000
+        Desktop.setFullScreen(window, true)
     }
+    // Every way out of a player comes here first: the window gets its fixed size back and the
+    // picture its place.
+    function leaveFullScreen() {
+        if (!fullWindow)
+            return
+        const window = fullWindow
+        fullWindow = null
+        stage.parent = root
+        Desktop.setFullScreen(window, false)
+    }
+    Component.onDestruction: if (fullWindow) Desktop.setFullScreen(fullWindow, false)
 
     Item {
         id: stage

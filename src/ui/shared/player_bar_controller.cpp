@@ -43,6 +43,9 @@ void ControlsVisibility::set(bool shown)
 PlayerBarController::PlayerBarController(QObject* parent) : ScreenController(parent)
 {
     connect(&m_visibility, &ControlsVisibility::shownChanged, this, [this] {
+        // Which programme is on air changes with the time: it is worked out again for every showing.
+        if (m_visibility.shown())
+            refreshPrograms();
         emit controlsShownChanged();
         emit panelsShownChanged();
     });
@@ -72,6 +75,12 @@ void PlayerBarController::setEngine(MpvEngine* engine)
         connect(m_engine, &MpvEngine::playingChanged, this, [this](bool playing) {
             if (playing)
                 setStatus(Playing);
+        });
+        // A live stream that comes to its end (the server closed it) holds its last frame: it
+        // shows as lost, and play opens it again.
+        connect(m_engine, &MpvEngine::endedChanged, this, [this] {
+            if (m_engine->ended() && isChannel())
+                setStatus(Error);
         });
         connect(m_engine, &MpvEngine::errorOccurred, this, [this] {
             setStatus(Error);
@@ -188,7 +197,11 @@ bool PlayerBarController::keyPressed(int key)
 
 void PlayerBarController::toggle()
 {
-    if (m_engine)
+    if (!m_engine)
+        return;
+    if (m_engine->ended() && isChannel() && !m_engine->queue().isEmpty())
+        m_engine->open(m_engine->queue().first());
+    else
         m_engine->toggle();
 }
 

@@ -10,7 +10,15 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace qiro {
+
+SplashController::SplashController(QObject* parent) : ScreenController(parent)
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { initInfo(); });
+}
 
 void SplashController::attach(AppStores& stores)
 {
@@ -25,20 +33,52 @@ void SplashController::start()
     initInfo();
 }
 
+void SplashController::retryNow()
+{
+    if (!m_failure.isEmpty() && !m_trying)
+        initInfo();
+}
+
 QCoro::Task<> SplashController::initInfo()
 {
+    if (m_trying)
+        co_return;
     QPointer<SplashController> self(this);
     QPointer<AppStores> stores(ScreenController::stores());
     if (!stores)
         co_return;
+    m_trying = true;
+    m_retry.stop();
     const Services services = stores->services();
     auto identifying = services.util->getDeviceId();
     const bool ok = co_await identifying;
-    if (!self || !stores || !ok)
+    if (!self || !stores)
         co_return;
+    if (!ok) {
+        m_trying = false;
+        co_return;
+    }
     stores->theme()->selectTheme(services.storage->getCoreData(keys::theme));
     auto loading = services.playlists->load(stores);
-    co_await loading;
+    const bool reached = co_await loading;
+    if (!self)
+        co_return;
+    m_trying = false;
+    if (reached) {
+        m_failures = 0;
+        if (!m_failure.isEmpty()) {
+            m_failure.clear();
+            emit failureChanged();
+        }
+        co_return;
+    }
+    if (m_failure.isEmpty()) {
+        m_failure = QString::fromLatin1(PlaylistRepository::kConnectFailed);
+        emit failureChanged();
+    }
+    if (!m_pauses.isEmpty())
+        m_retry.start(m_pauses.at(std::min<qsizetype>(m_failures, m_pauses.size() - 1)));
+    ++m_failures;
 }
 
 } // namespace qiro
