@@ -12,9 +12,9 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QQmlExtensionPlugin>
 #include <QSignalSpy>
 
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
@@ -59,11 +59,11 @@ private slots:
         QVERIFY(!engine.failed());
         QVERIFY(!engine.playing());
         QCOMPARE(engine.volume(), 100.0);
-        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no"}));
+        QCOMPARE(ids(engine.audioTracks()), QStringList({ "auto", "no" }));
         QSignalSpy buffering(&engine, &MpvEngine::bufferingChanged);
         engine.open(m_media.path("clip.ts"));
         QVERIFY(engine.playing()); // at once
-        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
+        QCOMPARE(engine.queue(), QStringList({ m_media.path("clip.ts") }));
         QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1.0, 10000);
         QVERIFY(!buffering.isEmpty());
         QVERIFY(!engine.buffering());
@@ -74,7 +74,7 @@ private slots:
         engine.release();
         QVERIFY(engine.released());
         engine.open(m_media.path("long.mp4")); // ignored after release
-        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
+        QCOMPARE(engine.queue(), QStringList({ m_media.path("clip.ts") }));
     }
 
     // A new file starts with no position and no length: nothing of the previous one shows through
@@ -106,14 +106,27 @@ private slots:
     {
         const QByteArray options = qgetenv("QIRO_MPV_OPTIONS");
         qputenv("QIRO_MPV_OPTIONS", "ao=alsa,audio-device=alsa/qiro-no-such-device,hwdec=no");
-        MpvEngine engine;
+        QQuickView view;
+        view.engine()->addImportPath("qrc:/qt/qml");
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
+                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { anchors.fill: parent; engine: e } }",
+            QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
         qputenv("QIRO_MPV_OPTIONS", options);
-        QSignalSpy errors(&engine, &MpvEngine::errorOccurred);
-        QSignalSpy noSound(&engine, &MpvEngine::audioOutputFailed);
-        engine.open(m_media.path("clip.ts"));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1, 10000);
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(view.contentItem());
+        view.resize(320, 180);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* engine = root->property("engine").value<MpvEngine*>();
+        QSignalSpy errors(engine, &MpvEngine::errorOccurred);
+        QSignalSpy noSound(engine, &MpvEngine::audioOutputFailed);
+        engine->open(m_media.path("clip.ts"));
         QTRY_VERIFY_WITH_TIMEOUT(!noSound.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->positionSeconds() > 1, 10000); // the picture plays
         QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
+        engine->release();
     }
 
     void durationAndSeekSteps()
@@ -201,15 +214,15 @@ private slots:
         MpvEngine engine;
         engine.open(m_media.path("tracks.mkv"));
         QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 5, 10000);
-        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no", "1/eng", "2/fre"}));
+        QCOMPARE(ids(engine.audioTracks()), QStringList({ "auto", "no", "1/eng", "2/fre" }));
 
         const auto subtitles = env.player->setSubtitle(engine);
         QCOMPARE(subtitles.title, QString("Subtitle"));
-        QCOMPARE(ids(subtitles.choices), QStringList({"auto", "no", "1/eng"}));
+        QCOMPARE(ids(subtitles.choices), QStringList({ "auto", "no", "1/eng" }));
         QCOMPARE(subtitles.dialogHeight, 350);
         QCOMPARE(subtitles.selected, 0); // "auto" until one is chosen
         const auto audio = env.player->setAutioTrack(engine);
-        QCOMPARE(ids(audio.choices), QStringList({"auto", "no", "1/eng", "2/fre"}));
+        QCOMPARE(ids(audio.choices), QStringList({ "auto", "no", "1/eng", "2/fre" }));
 
         // A chosen subtitle track brings its lines to the view.
         engine.setSubtitleTrack(subtitles.choices[2]);
@@ -261,7 +274,7 @@ private slots:
     // server refuses other clients), and the next stream without them.
     void streamsOpenWithTheirEntrysHeaders()
     {
-        test::DevServer server({"--media-dir", m_media.folder()});
+        test::DevServer server({ "--media-dir", m_media.folder() });
         const QString guarded = server.base() + "/guarded/clip.ts", other = server.base() + "/guarded/clip.ts?next";
         const QByteArray playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"G\",Guarded\n"
                                     "#EXTVLCOPT:http-user-agent=QiroGuard/1.0 (test)\n"
@@ -281,7 +294,7 @@ private slots:
         const QStringList log = server.requests().filter("/guarded/");
         QVERIFY(!log.isEmpty());
         QVERIFY2(log.first().contains("user-agent=\"QiroGuard/1.0 (test)\" referer=\"http://guard.example/channels?a=1,b=2\""),
-                 qPrintable(log.first()));
+            qPrintable(log.first()));
         QVERIFY2(!log.last().contains("QiroGuard") && log.last().contains("?next"), qPrintable(log.last()));
         StreamHeaderTable::publish(nullptr);
     }
@@ -293,8 +306,9 @@ private slots:
         view.engine()->addImportPath("qrc:/qt/qml");
         QQmlComponent component(view.engine());
         component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
-                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { objectName: 'video'; anchors.fill: parent; engine: e } }",
-                          QUrl());
+                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { objectName: 'video'; anchors.fill: "
+                          "parent; engine: e } }",
+            QUrl());
         auto* root = qobject_cast<QQuickItem*>(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParentItem(view.contentItem());

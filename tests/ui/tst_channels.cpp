@@ -19,6 +19,7 @@
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <algorithm>
 
 using namespace qiro;
 
@@ -41,6 +42,14 @@ class TestChannels : public QObject {
             out << ch->title;
         return out;
     }
+    QStringList watchedChannels() const
+    {
+        // In no particular order.
+        QStringList ids = m_env->storage->getWatchedContents(ContentsType::channel);
+        ids.removeAll(QString());
+        ids.sort();
+        return ids;
+    }
     QString playUrl(const std::shared_ptr<ChannelModel>& ch) const
     {
         return m_server->base() + "/live/demo/demo/" + ch->id + ".ts";
@@ -55,7 +64,7 @@ private slots:
     }
     void init()
     {
-        m_server = std::make_unique<test::DevServer>(QStringList {"--media-dir", m_media.folder()});
+        m_server = std::make_unique<test::DevServer>(QStringList { "--media-dir", m_media.folder() });
         QVERIFY(m_server->isRunning());
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
@@ -82,7 +91,7 @@ private slots:
         QCOMPARE(c.channelPosition(), -1);
         QVERIFY(c.hasChannel());
         QCOMPARE(c.selectedChannel(), c.channels()->records().first());
-        QCOMPARE(engine.queue(), QStringList({playUrl(c.selectedChannel())}));
+        QCOMPARE(engine.queue(), QStringList({ playUrl(c.selectedChannel()) }));
         QVERIFY(engine.playing());
         QCOMPARE(engine.currentSubtitleTrack(), Track::off());
         // Counts per category; the guide under the player: from the programme on air, at most four.
@@ -113,7 +122,7 @@ private slots:
         c.selectChannel(2);
         QCOMPARE(c.channelPosition(), 2);
         QCOMPARE(c.selectedChannel(), c.channels()->records()[2]);
-        QCOMPARE(engine.queue(), QStringList({playUrl(c.selectedChannel())}));
+        QCOMPARE(engine.queue(), QStringList({ playUrl(c.selectedChannel()) }));
         QVERIFY(!c.fullPlayer());
         c.selectChannel(2); // the highlighted row again: the full player
         QVERIFY(c.fullPlayer());
@@ -181,27 +190,33 @@ private slots:
     // nothing.
     void watchedChannelsAreTheOnesPicked()
     {
+        // The screen opens while the catalogue loads.
+        m_env->session->xtreamApiUrl = m_server->xtreamApi();
+        m_env->session->xtreamHost = m_server->base();
+        m_env->session->xtreamUsername = "demo";
+        m_env->session->xtreamPassword = "demo";
+        content()->loadContents();
+        QCOMPARE(content()->state().status, ContentProcessStatus::LOADING);
         MpvEngine engine;
         ChannelsController c(m_stores.get(), nullptr);
         c.setEngine(&engine);
         PlayerBarController bar(m_stores.get(), nullptr);
         c.playerBuilt(&bar); // a bar made before there is a channel
         QVERIFY(!c.hasChannel());
-        load();
-        QTRY_VERIFY(c.hasChannel());
+        QTRY_VERIFY_WITH_TIMEOUT(c.hasChannel(), 10000);
         const QString first = c.selectedChannel()->id;
-        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({first}));
+        QTRY_COMPARE(watchedChannels(), QStringList({ first }));
         QCOMPARE(bar.channelTitle(), c.selectedChannel()->title);
 
         c.selectChannel(3);
         const QString picked = c.selectedChannel()->id;
-        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({first, picked}));
+        QTRY_COMPARE(watchedChannels(), QStringList({ std::min(first, picked), std::max(first, picked) }));
 
         // The last channel of the category, then a search that leaves fewer channels than its place.
         const int last = c.channels()->count() - 1;
         c.selectChannel(last);
         const QString lastId = c.selectedChannel()->id;
-        QTRY_VERIFY(m_env->storage->getWatchedContents(ContentsType::channel).contains(lastId));
+        QTRY_VERIFY(watchedChannels().contains(lastId));
         c.search(c.channels()->records().first()->title);
         QTRY_VERIFY(c.channels()->count() < last);
         m_env->storage->saveStringData(keys::watchedChannels, QString());
@@ -209,7 +224,7 @@ private slots:
         QCOMPARE(c.selectedChannel()->id, lastId);
         c.selectChannel(0);
         const QString zero = c.selectedChannel()->id;
-        QTRY_COMPARE(m_env->storage->getWatchedContents(ContentsType::channel), QStringList({zero}));
+        QTRY_COMPARE(watchedChannels(), QStringList({ zero }));
     }
 
     void recentlyViewedFollowsTheListOrder()
@@ -220,7 +235,7 @@ private slots:
         ChannelsController c(m_stores.get(), nullptr);
         c.selectCategory(0);
         QCOMPARE(c.selectedCategory()->id, QString("recent"));
-        QCOMPARE(titles(c), QStringList({all[1]->title, all[5]->title}));
+        QCOMPARE(titles(c), QStringList({ all[1]->title, all[5]->title }));
         QCOMPARE(c.categories()->index(0).data(CategoryRowsModel::CountRole).toInt(), 2);
     }
 
@@ -259,7 +274,8 @@ private slots:
         QCOMPARE(c.programmes(), shown);
         QCOMPARE(c.selectedChannel(), b);
         const GuideResult own = QCoro::waitFor(m_env->content->getPrograms(b->id));
-        QCOMPARE(shown.first().toMap()["title"].toString(), QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
+        QCOMPARE(shown.first().toMap()["title"].toString(),
+            QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
     }
 
     // The screen builds without a QML warning, plays in its small player and fills the window.
@@ -278,12 +294,16 @@ private slots:
         // By keyboard: Left and Right move between the lists, Up and Down from the focused row.
         auto focused = [&]() -> QQuickItem* { return qml.window->activeFocusItem(); };
         QList<QQuickItem*> categoryRows;
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTRY_VERIFY((categoryRows = qml.items("categoryRow")).size() >= 3);
+        std::sort(categoryRows.begin(), categoryRows.end(),
+            [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         test::clickItem(qml.window, categoryRows[2]); // News, with the focus
         QTRY_COMPARE(focused(), categoryRows[2]);
         QTest::keyClick(qml.window, Qt::Key_Return);
         QTest::keyClick(qml.window, Qt::Key_Down);
-        QTRY_VERIFY(focused() && focused()->objectName() == "categoryRow" && focused()->property("text") != categoryRows[2]->property("text"));
+        QTRY_VERIFY(focused() && focused()->objectName() == "categoryRow"
+            && focused()->property("text") != categoryRows[2]->property("text"));
         QTest::keyClick(qml.window, Qt::Key_Up);
         QTRY_COMPARE(focused(), categoryRows[2]);
         QTest::keyClick(qml.window, Qt::Key_Right);

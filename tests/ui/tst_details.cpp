@@ -23,8 +23,8 @@
 
 #include <QImage>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace qiro;
 
@@ -55,7 +55,9 @@ class TestDetails : public QObject {
         MpvEngine engine;
         PlayerBarController bar;
         PlayerScreenController screen;
-        Player(AppStores* stores, const QString& kind, const QString& id) : bar(stores, nullptr), screen(stores, nullptr)
+        Player(AppStores* stores, const QString& kind, const QString& id)
+            : bar(stores, nullptr)
+            , screen(stores, nullptr)
         {
             bar.setEngine(&engine);
             screen.setKind(kind);
@@ -82,7 +84,7 @@ private slots:
     }
     void init()
     {
-        m_server = std::make_unique<test::DevServer>(QStringList {"--media-dir", m_media.folder()});
+        m_server = std::make_unique<test::DevServer>(QStringList { "--media-dir", m_media.folder() });
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
         m_stores = std::make_unique<AppStores>(m_env->services());
@@ -115,7 +117,8 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("movie without any trailer") << "movie" << QByteArray(R"({"info":{"description":"d"}})") << false;
         QTest::newRow("movie with one in its details") << "movie" << QByteArray(R"({"info":{"youtube_trailer":"abc"}})") << true;
-        QTest::newRow("series whose details say none") << "series" << QByteArray(R"({"info":{"youtube_trailer":""},"seasons":[],"episodes":{}})") << false;
+        QTest::newRow("series whose details say none")
+            << "series" << QByteArray(R"({"info":{"youtube_trailer":""},"seasons":[],"episodes":{}})") << false;
     }
     void trailerRules()
     {
@@ -153,7 +156,7 @@ private slots:
 
         // On the screen the series keeps its trailer and favourite buttons; only the lists are left out.
         show->trailer = "abc123";
-        test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "series"}, {"itemId", show->id}});
+        test::QmlWindow qml(m_stores.get(), "Details.qml", { { "kind", "series" }, { "itemId", show->id } });
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("detailScreen"));
         QTRY_VERIFY(qml.item("seriesFavourite") && qml.item("seriesFavourite")->isVisible());
@@ -171,15 +174,18 @@ private slots:
         const QVariantList eps = first->episods();
         QVERIFY(eps.size() >= 3);
         first->goBack();
-        m_env->storage->saveStringData(keys::continueWatchEpisods, sid + ":" + eps[0].toMap()["id"].toString() + "-0.05," + sid + ":"
-                                                                       + eps[1].toMap()["id"].toString() + "-0.45," + sid + ":"
-                                                                       + eps[2].toMap()["id"].toString() + "-1.00");
+        m_env->storage->saveStringData(keys::continueWatchEpisods,
+            sid + ":" + eps[0].toMap()["id"].toString() + "-0.05," + sid + ":" + eps[1].toMap()["id"].toString() + "-0.45," + sid
+                + ":" + eps[2].toMap()["id"].toString() + "-1.00");
         auto d = detail("series", sid);
         QTRY_VERIFY(d->episods().size() >= 3);
         using Bar = QPair<int, int>;
-        auto bar = [&](int row) { const QVariantMap e = d->episods()[row].toMap(); return Bar(e["played"].toInt(), e["left"].toInt()); };
-        QCOMPARE(bar(0), Bar(0, 9));  // all grey
-        QCOMPARE(bar(1), Bar(4, 5));  // four ninths amber
+        auto bar = [&](int row) {
+            const QVariantMap e = d->episods()[row].toMap();
+            return Bar(e["played"].toInt(), e["left"].toInt());
+        };
+        QCOMPARE(bar(0), Bar(0, 9)); // all grey
+        QCOMPARE(bar(1), Bar(4, 5)); // four ninths amber
         QCOMPARE(bar(2), Bar(10, 0)); // all amber
         QCOMPARE(d->seasons()[0].toMap()["label"].toString(), QString("Season 1"));
         QCOMPARE(d->episods()[2].toMap()["label"].toString(), QString("S01E03"));
@@ -205,7 +211,7 @@ private slots:
     void labelsCountPositions()
     {
         m_server->answer("/player_api.php", "get_series_info",
-                         R"({"info":{},"seasons":[],"episodes":{"5":[{"id":"9","episode_num":1,"season":5,"title":"a","info":{}},{"id":"10","episode_num":2,"season":5,"title":"b","info":{}}]}})");
+            R"({"info":{},"seasons":[],"episodes":{"5":[{"id":"9","episode_num":1,"season":5,"title":"a","info":{}},{"id":"10","episode_num":2,"season":5,"title":"b","info":{}}]}})");
         load();
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
         auto d = detail("series", content()->state().series[0]->id);
@@ -360,7 +366,8 @@ private slots:
         QImage logo(200, 100, QImage::Format_RGB32);
         logo.fill(Qt::red);
         QVERIFY(logo.save(dir.filePath("logo.png")));
-        test::QmlWindow qml(m_stores.get(), "Strip.qml", {{"logo", QUrl::fromLocalFile(dir.filePath("logo.png")).toString()}});
+        test::QmlWindow qml(
+            m_stores.get(), "Strip.qml", { { "logo", QUrl::fromLocalFile(dir.filePath("logo.png")).toString() } });
         QVERIFY(qml.show(true));
         QTRY_COMPARE(qml.item("channelLogo")->height(), 40.0);
         QCOMPARE(qml.item("channelLogo")->width(), 80.0);
@@ -401,7 +408,7 @@ private slots:
         load();
         const auto movie = content()->state().movies[3];
         movie->rating = "7.5";
-        test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "movie"}, {"itemId", movie->id}});
+        test::QmlWindow qml(m_stores.get(), "Details.qml", { { "kind", "movie" }, { "itemId", movie->id } });
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("detailScreen"));
         QTRY_COMPARE(qml.item("detailTitle")->property("text").toString(), movie->title);
@@ -413,17 +420,18 @@ private slots:
                     widths << star->width();
             return widths;
         };
-        QTRY_COMPARE(stars(), QList<qreal>({20, 20, 20, 20, 20, 20, 20, 10}));
+        QTRY_COMPARE(stars(), QList<qreal>({ 20, 20, 20, 20, 20, 20, 20, 10 }));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         // A long word for "Remove Favorite" fits its button (the text shrinks).
-        m_env->util->language()->select("xx", LanguageStrings::Words {{"remove_favorite", "Remove from Favorites"}});
+        m_env->util->language()->select("xx", LanguageStrings::Words { { "remove_favorite", "Remove from Favorites" } });
         QQuickItem* favourite = qml.item("favourite");
         QTRY_VERIFY(favourite->mapToScene({}).y() > 0);
-        test::clickItem(qml.window, favourite);
         QQuickItem* label = favourite->findChild<QQuickItem*>("buttonTitle");
+        QCOMPARE(label->property("text").toString(), QString("Add Favorite"));
+        test::clickItem(qml.window, favourite);
         QTRY_COMPARE(label->property("text").toString(), QString("Remove from Favorites"));
         QVERIFY(label->property("contentWidth").toReal() <= favourite->width());
         QVERIFY(!label->property("truncated").toBool());
-        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTest::keyClick(qml.window, Qt::Key_Return); // plays the movie
         QTRY_VERIFY(qml.item("playerScreen"));
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());

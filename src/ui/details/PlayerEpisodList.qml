@@ -25,9 +25,15 @@ Rectangle {
         if (i > 2)
             scrollTo((i - 2) % list.count)
     }
+    // The list's own idea of where tile i starts (its origin moves as it lays tiles out): asked
+    // of the list, then animated to.
     function scrollTo(i) {
         scroll.stop()
-        scroll.to = Math.max(0, Math.min(i * cellWidth, list.contentWidth - list.width))
+        const from = list.contentX
+        list.positionViewAtIndex(Math.max(0, Math.min(i, list.count - 1)), ListView.Beginning)
+        const to = list.contentX
+        list.contentX = from
+        scroll.to = to
         scroll.start()
     }
 
