@@ -10,11 +10,17 @@
 #include "core/blocs/episods_bloc.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/store_models.h"
+#include "core/net/image_network.h"
+#include "core/repositories/content_repository.h"
 
 #include <QAbstractItemModelTester>
 #include "core/repositories/store_keys.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace qiro;
 using S = ContentProcessStatus;
@@ -270,7 +276,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("details");
         QTest::newRow("no seasons") << QByteArray(R"({"episodes":{}})");
-        QTest::newRow("episodes not an object") << QByteArray(R"({"seasons":[],"episodes":[]})");
+        QTest::newRow("episodes not an object") << QByteArray(R"({"seasons":[],"episodes":[{}]})");
         QTest::newRow("episode without info") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":"1"}]}})");
         QTest::newRow("season name not a number") << QByteArray(R"({"seasons":[],"episodes":{"one":[]}})");
         QTest::newRow("episode id a number") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":1,"info":{}}]}})");
@@ -286,17 +292,85 @@ private slots:
         QVERIFY(episods()->state().episods.isEmpty());
     }
 
+    // Real servers send numbers, nulls and PHP's [] for an empty object where texts and objects are
+    // due: each member of "info" is read on its own in text form, and the seasons and episodes stay.
+    void detailsOfOddTypesKeepTheRest_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QByteArray>("episodes");
+        QTest::addColumn<bool>("ok"); // the details are read (no failure toast)
+        QTest::addColumn<QStringList>("fields"); // description, cover, duration, cast, release date
+        QTest::addColumn<int>("episodCount"); // -1: the episodes cannot be read
+        QTest::addColumn<QString>("firstIcon");
+        const QByteArray episode = R"({"1":[{"id":"9","title":"E","info":{"movie_image":"e.jpg"}}]})";
+        QTest::newRow("all texts") << QByteArray(
+            R"({"description":"d","cover":"c.jpg","duration":"01:30:00","cast":"A, B","releasedate":"2020"})")
+                                   << episode << true << QStringList({"d", "c.jpg", "01:30:00", "A, B", "2020"}) << 1
+                                   << "e.jpg";
+        QTest::newRow("null cover, number duration")
+            << QByteArray(R"({"description":"d","cover":null,"duration":5400,"cast":"A"})") << episode << true
+            << QStringList({"d", "", "5400", "A", ""}) << 1 << "e.jpg";
+        QTest::newRow("number cover, real duration") << QByteArray(R"({"cover":7,"duration":90.5,"director":false})") << episode
+                                                     << true << QStringList({"", "7", "90.5", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("array cast, object description")
+            << QByteArray(R"({"description":{"en":"x"},"cast":["A","B"],"duration":"1"})") << episode << true
+            << QStringList({"", "", "1", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("info []") << QByteArray("[]") << episode << true << QStringList({"", "", "", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("episode info []") << QByteArray(R"({"description":"d"})")
+                                         << QByteArray(R"({"1":[{"id":"9","title":"E","info":[]}]})") << true
+                                         << QStringList({"d", "", "", "", ""}) << 1 << "http://i/s.jpg";
+        QTest::newRow("episodes []") << QByteArray("[]") << QByteArray("[]") << true << QStringList({"", "", "", "", ""}) << 0
+                                     << "";
+        QTest::newRow("info null") << QByteArray("null") << episode << false << QStringList() << 1 << "e.jpg";
+        QTest::newRow("info a text") << QByteArray(R"("x")") << episode << false << QStringList() << 1 << "e.jpg";
+        QTest::newRow("info a list") << QByteArray(R"(["x"])") << episode << false << QStringList() << 1 << "e.jpg";
+        // What Xtream servers name the summary and the date of a series.
+        QTest::newRow("plot and releaseDate")
+            << QByteArray(R"({"plot":"p","releaseDate":"2021-02-03","description":""})") << episode << true
+            << QStringList({"p", "", "", "", "2021-02-03"}) << 1 << "e.jpg";
+        QTest::newRow("description before plot") << QByteArray(R"({"plot":"p","description":"d","release_date":"2022"})")
+                                                 << episode << true << QStringList({"d", "", "", "", "2022"}) << 1 << "e.jpg";
+    }
+    void detailsOfOddTypesKeepTheRest()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(QByteArray, episodes);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, fields);
+        QFETCH(int, episodCount);
+        QFETCH(QString, firstIcon);
+        m_env->session->isM3u = false;
+        const auto answer = JsonDoc::parse(R"({"seasons":[],"info":)" + info + R"(,"episodes":)" + episodes + "}");
+        QVERIFY(answer);
+        const MediaDetails d = ContentRepository::readDetails(*answer, ContentsType::series);
+        QCOMPARE(d.ok, ok);
+        if (ok) {
+            const QStringList got {*d.description, *d.cover, *d.duration, *d.cast, *d.releaseDate};
+            QCOMPARE(got, fields);
+        }
+        episods()->loadEpisods(series("1", "S", "http://i/s.jpg"), *answer);
+        QCOMPARE(episods()->state().status, episodCount < 0 ? E::FAILED : E::LOADED);
+        QCOMPARE(episods()->state().episods.size(), std::max(episodCount, 0));
+        QCOMPARE(episods()->state().seasons.size(), std::max(episodCount, 0));
+        if (episodCount > 0)
+            QCOMPARE(episods()->state().episods[0]->icon, firstIcon);
+    }
+
     void corpusSeriesInfo_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QStringList>("seasons");
         QTest::addColumn<int>("episodCount");
+        QTest::addColumn<QString>("summary"); // how the series' description begins
         // Only seasons with episodes are listed; a group without a season of the answer gets one
-        // of its own with the series' poster.
-        QTest::newRow("seasons and episodes") << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg"}) << 2;
-        QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg"}) << 2;
-        QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0;
+        // of its own with the series' poster. A season is dated by its "air_date".
+        QTest::newRow("seasons and episodes")
+            << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg|2025-02-24"}) << 2
+            << "A heartwarming drama";
+        QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg|"}) << 2
+                                    << "A heartwarming drama";
+        QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0 << "";
     }
     void corpusSeriesInfo()
     {
@@ -304,16 +378,20 @@ private slots:
         QFETCH(bool, loads);
         QFETCH(QStringList, seasons);
         QFETCH(int, episodCount);
+        QFETCH(QString, summary);
         m_env->session->isM3u = false;
         QFile f(QString(QIRO_CORPUS_DIR "/xtream/mock-answers/") + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto doc = JsonDoc::parse(f.readAll());
         QVERIFY(doc);
+        const MediaDetails d = ContentRepository::readDetails(*doc, ContentsType::series);
+        QVERIFY(d.ok);
+        QVERIFY2(d.description->startsWith(summary) && d.description->isEmpty() == summary.isEmpty(), qPrintable(*d.description));
         episods()->loadEpisods(series("1", "Small Town", "http://img/poster.jpg"), *doc);
         QCOMPARE(episods()->state().status, loads ? E::LOADED : E::FAILED);
         QStringList got;
         for (const auto& season : episods()->state().seasons)
-            got << season->title + "|" + season->cover.section('/', -1);
+            got << season->title + "|" + season->cover.section('/', -1) + "|" + season->releaseDate;
         QCOMPARE(got, seasons);
         QCOMPARE(episods()->state().episods.size(), episodCount);
     }
