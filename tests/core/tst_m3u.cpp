@@ -379,19 +379,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("piece");
-        QTest::newRow("plain, whole") << kGuide << int(kGuide.size());
-        QTest::newRow("plain, 7-byte pieces") << kGuide << 7;
-        QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20);
-        QTest::newRow("gzip, 5-byte pieces") << gzip(kGuide) << 5;
+        QTest::addColumn<QStringList>("film"); // the titles of channel 2
+        const QStringList film {"Film"}, withEdge {"Film", "Edge"};
+        QTest::newRow("plain, whole") << kGuide << int(kGuide.size()) << film;
+        QTest::newRow("plain, 7-byte pieces") << kGuide << 7 << film;
+        QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20) << film;
+        QTest::newRow("gzip, 5-byte pieces") << gzip(kGuide) << 5 << film;
+        // Now is 2026-12-15 18:00: the window runs from 2026-12-14 00:00 to 2026-12-18 18:00.
+        auto edge = [](const char* start, const char* stop) {
+            QByteArray g = kGuide;
+            return g.replace("</tv>",
+                QByteArray("<programme start=\"") + start + " +0000\" stop=\"" + stop
+                    + " +0000\" channel=\"x.film\"><title>Edge</title></programme>\n</tv>");
+        };
+        QTest::newRow("starts a minute before the end") << edge("20261218175900", "20261218190000") << 64 << withEdge;
+        QTest::newRow("starts at the end") << edge("20261218180000", "20261218190000") << 64 << film;
+        QTest::newRow("starts a minute after the end") << edge("20261218180100", "20261218190000") << 64 << film;
+        QTest::newRow("ends a minute into yesterday") << edge("20261213230000", "20261214000100") << 64 << withEdge;
+        QTest::newRow("ends as yesterday begins") << edge("20261213230000", "20261214000000") << 64 << film;
+        QTest::newRow("ends a minute before yesterday") << edge("20261213230000", "20261213235900") << 64 << film;
+        QTest::newRow("starts as yesterday begins") << edge("20261214000000", "20261214010000") << 64 << withEdge;
     }
     void xmltvGuide()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, piece);
+        QFETCH(QStringList, film);
         const Read r = readGuide(bytes, piece);
         QVERIFY2(r.whole, qPrintable(r.error));
         QCOMPARE(titles(r.guide, "1"), (QStringList {"Evening & News", "Late"}));
-        QCOMPARE(titles(r.guide, "2"), (QStringList {"Film"}));
+        QCOMPARE(titles(r.guide, "2"), film);
         QVERIFY(!r.guide.programmes.contains("3"));
         QCOMPARE(r.guide.programmes.value("1").first().start, QDateTime(QDate(2026, 12, 15), QTime(17, 30), Qt::UTC).toSecsSinceEpoch());
 
