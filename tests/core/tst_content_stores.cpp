@@ -59,6 +59,7 @@ class TestContentStores : public QObject {
     }
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
         m_env = std::make_unique<test::TestEnv>();
@@ -204,8 +205,9 @@ private slots:
     {
         test::DevServer server;
         loadDemo(server);
-        m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
-        QTest::qWait(80);
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
         auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
         second->putText("watched-movies", "9,");
         second->putText("favorite-movies", ",9");
@@ -228,12 +230,76 @@ private slots:
         QCOMPARE(second->getText("watched-movies"), std::string());
         QCOMPARE(second->getText("favorite-movies"), std::string(",9"));
         QVERIFY(!movie->watched && movie->liked && movie->progress == 0.0);
+    }
 
+    // Clear Cache removes what the servers gave (the catalogue lists and their date, the M3U guide,
+    // the pictures) and keeps everything of the user's, in every playlist's store, also once the
+    // stores are opened again by the next start.
+    void clearCacheKeepsTheUsersData()
+    {
+        test::DevServer server;
+        loadDemo(server);
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
+        auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+        const QList<std::pair<QString, QString>> playlistData {{keys::watchedMovies, "2001,"}, {keys::watchedSeries, "301,"},
+            {keys::watchedChannels, "101,"}, {keys::watchedEpisods, "301-5,"}, {keys::favoriteMovies, ",2001"},
+            {keys::favoriteSeries, ",301"}, {keys::favoriteChannels, ",101"}, {keys::favoriteEpisods, ",301-5"},
+            {keys::continueWatchMovies, "2001-0.50,"}, {keys::continueWatchEpisods, "301:5-0.25,"},
+            {keys::lockedChannels, "movie:21,channel:1"}};
+        const QList<std::pair<QString, QString>> coreData {{keys::lockCode, "1234"}, {keys::theme, "bg_black.jpg"},
+            {keys::languageCode, "fr"}, {keys::subtitleSize, "24.0"}, {keys::streamFormat, "2"},
+            {keys::windowsDeviceId, "WINDOWS-X"}, {keys::macAddress, "00:1a:2b"}, {keys::deviceKey, "123456"}};
+        for (const auto& [key, value] : playlistData) {
+            m_env->storage->saveStringData(key, value);
+            second->putText(key.toStdString(), value.toStdString());
+        }
+        for (const auto& [key, value] : coreData)
+            m_env->storage->saveCoreData(key, value);
+        m_env->storage->saveStringData(keys::savedM3uGuide, "{}");
+        second->putText(std::string(keys::savedMovies.data(), keys::savedMovies.size()), "[]");
+        QVERIFY(!m_env->storage->getStringData(keys::savedMovies).isEmpty());
+        QVERIFY(!m_env->storage->getCoreData(keys::savedContentUpdateDate).isEmpty());
+        const QString picture = ImageNetworkAccess::diskCacheFolder() + "/data8/1/picture.d";
+        QVERIFY(QDir().mkpath(QFileInfo(picture).path()));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        file.close();
+        auto movie = findById(content()->state().movies, "2001");
+        QVERIFY(movie);
+        movie->liked = movie->watched = true;
+        movie->progress = 0.5;
+
+        test::StateLog log(content());
         content()->clearLocalContent(m_stores.get(), ContentsType::none);
-        QVERIFY(log.waitFor(4));
-        QCOMPARE(m_env->storage->getCoreData(keys::windowsDeviceId), QString());
-        QCOMPARE(second->size(), std::size_t(0));
-        QVERIFY(!movie->liked);
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::CLEAR, S::CLEARED}));
+        QVERIFY(movie->liked && movie->watched && movie->progress == 0.5);
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(QFileInfo(QFileInfo(picture).path()).isDir()); // a disk cache in use goes on storing there
+
+        for (int start = 0; start < 2; ++start) {
+            for (const auto& [key, value] : playlistData) {
+                QCOMPARE(m_env->storage->getStringData(key), value);
+                QCOMPARE(QString::fromStdString(second->getText(key.toStdString())), value);
+            }
+            for (const auto& [key, value] : coreData)
+                QCOMPARE(m_env->storage->getCoreData(key), value);
+            for (const QLatin1String key : keys::cachedPlaylistKeys) {
+                QCOMPARE(m_env->storage->getStringData(key), QString());
+                QCOMPARE(second->getText(std::string(key.data(), key.size())), std::string());
+            }
+            QCOMPARE(m_env->storage->getCoreData(keys::savedContentUpdateDate), QString());
+            if (start == 0) {
+                second.reset();
+                m_stores.reset();
+                m_env->restart();
+                QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
+                second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+                QVERIFY(second);
+            }
+        }
     }
 
     void episodesFromXtreamDetails()

@@ -22,6 +22,7 @@
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace qiro;
 
@@ -124,7 +125,11 @@ class TestSettings : public QObject {
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true); // Clear Cache empties the picture cache
+        QCOMPARE(AppFonts::loadBundledFonts(), QString());
+    }
     void init()
     {
         m_server = std::make_unique<test::DevServer>();
@@ -301,8 +306,8 @@ private slots:
         QVERIFY(other->watched && other->liked && other->progress == 0.5);
     }
 
-    // Clear Cache empties the core store and the store of every playlist; the next load fetches
-    // the catalogue again.
+    // Clear Cache drops the cached catalogue of every playlist, so the next load fetches it again;
+    // the user's PIN and marks stay (the store rules are tested with the content store).
     void clearCache()
     {
         load();
@@ -319,11 +324,11 @@ private slots:
         c.clear(Tile::ClearCache);
         QVERIFY(log.waitFor(2));
         QCOMPARE(log.statuses<ContentProcessStatus>(), (std::vector {ContentProcessStatus::CLEAR, ContentProcessStatus::CLEARED}));
-        QCOMPARE(storage().coreStore()->size(), std::size_t(0));
-        QCOMPARE(storage().playlistStore()->size(), std::size_t(0));
-        QCOMPARE(second->size(), std::size_t(0));
-        QVERIFY(!content()->state().movies.first()->liked);
-        QCOMPARE(m_env->util->getLockCode(), QString("8053")); // the shipped PIN again
+        QCOMPARE(storage().getStringData(keys::savedMovies), QString());
+        QCOMPARE(second->getText(std::string(keys::savedMovies.data())), std::string());
+        QVERIFY(content()->state().movies.first()->liked);
+        QCOMPARE(storage().getStringData(keys::favoriteMovies), QString(",2001"));
+        QCOMPARE(m_env->util->getLockCode(), QString("2468"));
 
         load();
         QCOMPARE(catalogueFetches(), 2);
