@@ -452,7 +452,8 @@ private slots:
         QVERIFY(doc);
         const MediaDetails d = ContentRepository::readDetails(*doc, ContentsType::series);
         QVERIFY(d.ok);
-        QVERIFY2(d.description->startsWith(summary) && d.description->isEmpty() == summary.isEmpty(), qPrintable(*d.description));
+        QCOMPARE(d.description->left(summary.size()), summary);
+        QCOMPARE(d.description->isEmpty(), summary.isEmpty());
         episods()->loadEpisods(series("1", "Small Town", "http://img/poster.jpg"), *doc);
         QCOMPARE(episods()->state().status, loads ? E::LOADED : E::FAILED);
         QStringList got;
