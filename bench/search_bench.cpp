@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             std::vector<double> times;
             for (int run = 0; run < kRuns; ++run) {
                 const double t0 = nowMs();
-                const SearchMatches m = searchMatches(*index, QString::fromUtf8(text), QSet<QString> {});
+                const SearchMatches m = searchMatches(*index, QString::fromUtf8(text), HiddenCategories {});
                 times.push_back(nowMs() - t0);
             }
             std::printf("%-10s %7.2f ms\n", text, median(times));

@@ -357,6 +357,8 @@ private slots:
         QVERIFY(d.isEmptyObject());
         d = QCoro::waitFor(m_repo->getDetails(ContentsType::series, "301"));
         QVERIFY(d.member("seasons")->is_array());
+        // A series tells its story under "plot".
+        QCOMPARE(*ContentRepository::readDetails(d, ContentsType::series).description, QString("A demo series in 1 seasons."));
         server.fault("/player_api.php", "http500");
         QVERIFY(QCoro::waitFor(m_repo->getDetails(ContentsType::series, "301")).isEmptyObject());
     }

@@ -10,11 +10,17 @@
 #include "core/blocs/episods_bloc.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/store_models.h"
+#include "core/net/image_network.h"
+#include "core/repositories/content_repository.h"
 
 #include <QAbstractItemModelTester>
 #include "core/repositories/store_keys.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace qiro;
 using S = ContentProcessStatus;
@@ -53,6 +59,7 @@ class TestContentStores : public QObject {
     }
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
         m_env = std::make_unique<test::TestEnv>();
@@ -198,8 +205,9 @@ private slots:
     {
         test::DevServer server;
         loadDemo(server);
-        m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
-        QTest::qWait(80);
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
         auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
         second->putText("watched-movies", "9,");
         second->putText("favorite-movies", ",9");
@@ -222,12 +230,76 @@ private slots:
         QCOMPARE(second->getText("watched-movies"), std::string());
         QCOMPARE(second->getText("favorite-movies"), std::string(",9"));
         QVERIFY(!movie->watched && movie->liked && movie->progress == 0.0);
+    }
 
+    // Clear Cache removes what the servers gave (the catalogue lists and their date, the M3U guide,
+    // the pictures) and keeps everything of the user's, in every playlist's store, also once the
+    // stores are opened again by the next start.
+    void clearCacheKeepsTheUsersData()
+    {
+        test::DevServer server;
+        loadDemo(server);
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
+        auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+        const QList<std::pair<QString, QString>> playlistData {{keys::watchedMovies, "2001,"}, {keys::watchedSeries, "301,"},
+            {keys::watchedChannels, "101,"}, {keys::watchedEpisods, "301-5,"}, {keys::favoriteMovies, ",2001"},
+            {keys::favoriteSeries, ",301"}, {keys::favoriteChannels, ",101"}, {keys::favoriteEpisods, ",301-5"},
+            {keys::continueWatchMovies, "2001-0.50,"}, {keys::continueWatchEpisods, "301:5-0.25,"},
+            {keys::lockedChannels, "movie:21,channel:1"}};
+        const QList<std::pair<QString, QString>> coreData {{keys::lockCode, "1234"}, {keys::theme, "bg_black.jpg"},
+            {keys::languageCode, "fr"}, {keys::subtitleSize, "24.0"}, {keys::streamFormat, "2"},
+            {keys::windowsDeviceId, "WINDOWS-X"}, {keys::macAddress, "00:1a:2b"}, {keys::deviceKey, "123456"}};
+        for (const auto& [key, value] : playlistData) {
+            m_env->storage->saveStringData(key, value);
+            second->putText(key.toStdString(), value.toStdString());
+        }
+        for (const auto& [key, value] : coreData)
+            m_env->storage->saveCoreData(key, value);
+        m_env->storage->saveStringData(keys::savedM3uGuide, "{}");
+        second->putText(std::string(keys::savedMovies.data(), keys::savedMovies.size()), "[]");
+        QVERIFY(!m_env->storage->getStringData(keys::savedMovies).isEmpty());
+        QVERIFY(!m_env->storage->getCoreData(keys::savedContentUpdateDate).isEmpty());
+        const QString picture = ImageNetworkAccess::diskCacheFolder() + "/data8/1/picture.d";
+        QVERIFY(QDir().mkpath(QFileInfo(picture).path()));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+        file.close();
+        auto movie = findById(content()->state().movies, "2001");
+        QVERIFY(movie);
+        movie->liked = movie->watched = true;
+        movie->progress = 0.5;
+
+        test::StateLog log(content());
         content()->clearLocalContent(m_stores.get(), ContentsType::none);
-        QVERIFY(log.waitFor(4));
-        QCOMPARE(m_env->storage->getCoreData(keys::windowsDeviceId), QString());
-        QCOMPARE(second->size(), std::size_t(0));
-        QVERIFY(!movie->liked);
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::CLEAR, S::CLEARED}));
+        QVERIFY(movie->liked && movie->watched && movie->progress == 0.5);
+        QVERIFY(!QFile::exists(picture));
+        QVERIFY(QFileInfo(QFileInfo(picture).path()).isDir()); // a disk cache in use goes on storing there
+
+        for (int start = 0; start < 2; ++start) {
+            for (const auto& [key, value] : playlistData) {
+                QCOMPARE(m_env->storage->getStringData(key), value);
+                QCOMPARE(QString::fromStdString(second->getText(key.toStdString())), value);
+            }
+            for (const auto& [key, value] : coreData)
+                QCOMPARE(m_env->storage->getCoreData(key), value);
+            for (const QLatin1String key : keys::cachedPlaylistKeys) {
+                QCOMPARE(m_env->storage->getStringData(key), QString());
+                QCOMPARE(second->getText(std::string(key.data(), key.size())), std::string());
+            }
+            QCOMPARE(m_env->storage->getCoreData(keys::savedContentUpdateDate), QString());
+            if (start == 0) {
+                second.reset();
+                m_stores.reset();
+                m_env->restart();
+                QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
+                second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+                QVERIFY(second);
+            }
+        }
     }
 
     void episodesFromXtreamDetails()
@@ -270,7 +342,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("details");
         QTest::newRow("no seasons") << QByteArray(R"({"episodes":{}})");
-        QTest::newRow("episodes not an object") << QByteArray(R"({"seasons":[],"episodes":[]})");
+        QTest::newRow("episodes not an object") << QByteArray(R"({"seasons":[],"episodes":[{}]})");
         QTest::newRow("episode without info") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":"1"}]}})");
         QTest::newRow("season name not a number") << QByteArray(R"({"seasons":[],"episodes":{"one":[]}})");
         QTest::newRow("episode id a number") << QByteArray(R"({"seasons":[],"episodes":{"1":[{"id":1,"info":{}}]}})");
@@ -286,17 +358,85 @@ private slots:
         QVERIFY(episods()->state().episods.isEmpty());
     }
 
+    // Real servers send numbers, nulls and PHP's [] for an empty object where texts and objects are
+    // due: each member of "info" is read on its own in text form, and the seasons and episodes stay.
+    void detailsOfOddTypesKeepTheRest_data()
+    {
+        QTest::addColumn<QByteArray>("info");
+        QTest::addColumn<QByteArray>("episodes");
+        QTest::addColumn<bool>("ok"); // the details are read (no failure toast)
+        QTest::addColumn<QStringList>("fields"); // description, cover, duration, cast, release date
+        QTest::addColumn<int>("episodCount"); // -1: the episodes cannot be read
+        QTest::addColumn<QString>("firstIcon");
+        const QByteArray episode = R"({"1":[{"id":"9","title":"E","info":{"movie_image":"e.jpg"}}]})";
+        QTest::newRow("all texts") << QByteArray(
+            R"({"description":"d","cover":"c.jpg","duration":"01:30:00","cast":"A, B","releasedate":"2020"})")
+                                   << episode << true << QStringList({"d", "c.jpg", "01:30:00", "A, B", "2020"}) << 1
+                                   << "e.jpg";
+        QTest::newRow("null cover, number duration")
+            << QByteArray(R"({"description":"d","cover":null,"duration":5400,"cast":"A"})") << episode << true
+            << QStringList({"d", "", "5400", "A", ""}) << 1 << "e.jpg";
+        QTest::newRow("number cover, real duration") << QByteArray(R"({"cover":7,"duration":90.5,"director":false})") << episode
+                                                     << true << QStringList({"", "7", "90.5", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("array cast, object description")
+            << QByteArray(R"({"description":{"en":"x"},"cast":["A","B"],"duration":"1"})") << episode << true
+            << QStringList({"", "", "1", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("info []") << QByteArray("[]") << episode << true << QStringList({"", "", "", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("episode info []") << QByteArray(R"({"description":"d"})")
+                                         << QByteArray(R"({"1":[{"id":"9","title":"E","info":[]}]})") << true
+                                         << QStringList({"d", "", "", "", ""}) << 1 << "http://i/s.jpg";
+        QTest::newRow("episodes []") << QByteArray("[]") << QByteArray("[]") << true << QStringList({"", "", "", "", ""}) << 0
+                                     << "";
+        QTest::newRow("info null") << QByteArray("null") << episode << false << QStringList() << 1 << "e.jpg";
+        QTest::newRow("info a text") << QByteArray(R"("x")") << episode << false << QStringList() << 1 << "e.jpg";
+        QTest::newRow("info a list") << QByteArray(R"(["x"])") << episode << false << QStringList() << 1 << "e.jpg";
+        // What Xtream servers name the summary and the date of a series.
+        QTest::newRow("plot and releaseDate")
+            << QByteArray(R"({"plot":"p","releaseDate":"2021-02-03","description":""})") << episode << true
+            << QStringList({"p", "", "", "", "2021-02-03"}) << 1 << "e.jpg";
+        QTest::newRow("description before plot") << QByteArray(R"({"plot":"p","description":"d","release_date":"2022"})")
+                                                 << episode << true << QStringList({"d", "", "", "", "2022"}) << 1 << "e.jpg";
+    }
+    void detailsOfOddTypesKeepTheRest()
+    {
+        QFETCH(QByteArray, info);
+        QFETCH(QByteArray, episodes);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, fields);
+        QFETCH(int, episodCount);
+        QFETCH(QString, firstIcon);
+        m_env->session->isM3u = false;
+        const auto answer = JsonDoc::parse(R"({"seasons":[],"info":)" + info + R"(,"episodes":)" + episodes + "}");
+        QVERIFY(answer);
+        const MediaDetails d = ContentRepository::readDetails(*answer, ContentsType::series);
+        QCOMPARE(d.ok, ok);
+        if (ok) {
+            const QStringList got {*d.description, *d.cover, *d.duration, *d.cast, *d.releaseDate};
+            QCOMPARE(got, fields);
+        }
+        episods()->loadEpisods(series("1", "S", "http://i/s.jpg"), *answer);
+        QCOMPARE(episods()->state().status, episodCount < 0 ? E::FAILED : E::LOADED);
+        QCOMPARE(episods()->state().episods.size(), std::max(episodCount, 0));
+        QCOMPARE(episods()->state().seasons.size(), std::max(episodCount, 0));
+        if (episodCount > 0)
+            QCOMPARE(episods()->state().episods[0]->icon, firstIcon);
+    }
+
     void corpusSeriesInfo_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QStringList>("seasons");
         QTest::addColumn<int>("episodCount");
+        QTest::addColumn<QString>("summary"); // how the series' description begins
         // Only seasons with episodes are listed; a group without a season of the answer gets one
-        // of its own with the series' poster.
-        QTest::newRow("seasons and episodes") << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg"}) << 2;
-        QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg"}) << 2;
-        QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0;
+        // of its own with the series' poster. A season is dated by its "air_date".
+        QTest::newRow("seasons and episodes")
+            << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg|2025-02-24"}) << 2
+            << "A heartwarming drama";
+        QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg|"}) << 2
+                                    << "A heartwarming drama";
+        QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0 << "";
     }
     void corpusSeriesInfo()
     {
@@ -304,16 +444,21 @@ private slots:
         QFETCH(bool, loads);
         QFETCH(QStringList, seasons);
         QFETCH(int, episodCount);
+        QFETCH(QString, summary);
         m_env->session->isM3u = false;
         QFile f(QString(QIRO_CORPUS_DIR "/xtream/mock-answers/") + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto doc = JsonDoc::parse(f.readAll());
         QVERIFY(doc);
+        const MediaDetails d = ContentRepository::readDetails(*doc, ContentsType::series);
+        QVERIFY(d.ok);
+        QCOMPARE(d.description->left(summary.size()), summary);
+        QCOMPARE(d.description->isEmpty(), summary.isEmpty());
         episods()->loadEpisods(series("1", "Small Town", "http://img/poster.jpg"), *doc);
         QCOMPARE(episods()->state().status, loads ? E::LOADED : E::FAILED);
         QStringList got;
         for (const auto& season : episods()->state().seasons)
-            got << season->title + "|" + season->cover.section('/', -1);
+            got << season->title + "|" + season->cover.section('/', -1) + "|" + season->releaseDate;
         QCOMPARE(got, seasons);
         QCOMPARE(episods()->state().episods.size(), episodCount);
     }

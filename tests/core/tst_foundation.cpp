@@ -59,9 +59,81 @@ private slots:
         QVERIFY(env.storage->getWatchedContents(ContentsType::program).isEmpty());
         QVERIFY(env.storage->getFavoriteContents(ContentsType::m3u).isEmpty());
         for (auto kind : {ContentsType::movie, ContentsType::series, ContentsType::channel})
-            QCOMPARE(env.storage->getLockedCategories(kind), QStringList({"", "7", "8"}));
+            QCOMPARE(env.storage->getLockedCategories(kind), QStringList({"7", "8"}));
         for (auto kind : {ContentsType::episod, ContentsType::program, ContentsType::m3u, ContentsType::none})
             QVERIFY(env.storage->getLockedCategories(kind).isEmpty());
+    }
+
+    // The hidden categories: an entry names its kind ("movie:1"), one without a kind (stored before
+    // entries had one) hides its id in every kind; a category id may hold ":" itself.
+    void hiddenCategoriesByKind_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("channel");
+        QTest::addColumn<QStringList>("movie");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("nothing") << "" << QStringList() << QStringList() << QStringList();
+        QTest::newRow("stored before kinds")
+            << ",7,8" << QStringList {"7", "8"} << QStringList {"7", "8"} << QStringList {"7", "8"};
+        QTest::newRow("one kind each") << "channel:1,movie:1,series:2" << QStringList {"1"} << QStringList {"1"}
+                                       << QStringList {"2"};
+        QTest::newRow("mixed") << "movie:1,1,channel:3" << QStringList {"1", "3"} << QStringList {"1"} << QStringList {"1"};
+        QTest::newRow("a colon in an id") << "Sport: Live,movie:Kids: 6+" << QStringList {"Sport: Live"}
+                                          << QStringList {"Sport: Live", "Kids: 6+"} << QStringList {"Sport: Live"};
+        QTest::newRow("an empty id of a kind") << "movie:" << QStringList() << QStringList {""} << QStringList();
+    }
+    void hiddenCategoriesByKind()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, channel);
+        QFETCH(QStringList, movie);
+        QFETCH(QStringList, series);
+        test::TestEnv env;
+        QVERIFY(QCoro::waitFor(env.storage->initDataStroage("12")));
+        env.storage->saveStringData(keys::lockedChannels, stored);
+        QCOMPARE(env.storage->getLockedCategories(ContentsType::channel), channel);
+        QCOMPARE(env.storage->getLockedCategories(ContentsType::movie), movie);
+        QCOMPARE(env.storage->getLockedCategories(ContentsType::series), series);
+        const HiddenCategories hidden = env.storage->hiddenCategories();
+        for (const auto& [kind, ids] :
+            {std::pair {ContentsType::channel, channel}, {ContentsType::movie, movie}, {ContentsType::series, series}}) {
+            for (const QString& id : ids) {
+                QVERIFY(hidden.hides(kind, id));
+                QVERIFY(!hidden.hides(ContentsType::episod, id));
+            }
+            QVERIFY(!hidden.hides(kind, "99"));
+        }
+    }
+
+    // An editor stores its kind's ids among the others' entries; an entry without a kind keeps
+    // hiding its id in the other kinds.
+    void hiddenCategoriesOfOneKindReplaced_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("movieIds"); // what the movie editor stores
+        QTest::addColumn<QString>("result");
+        QTest::newRow("into nothing") << "" << QStringList {"1", "2"} << "movie:1,movie:2";
+        QTest::newRow("nothing left") << ",movie:1" << QStringList() << "";
+        QTest::newRow("others kept") << "channel:1,movie:1,series:1" << QStringList {"4"} << "channel:1,series:1,movie:4";
+        QTest::newRow("an entry without a kind, kept") << "1" << QStringList {"1"} << "channel:1,series:1,movie:1";
+        QTest::newRow("an entry without a kind, shown again") << "1,channel:2" << QStringList() << "channel:1,series:1,channel:2";
+        QTest::newRow("each once") << "channel:1,1" << QStringList {"1", "1"} << "channel:1,series:1,movie:1";
+    }
+    void hiddenCategoriesOfOneKindReplaced()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, movieIds);
+        QFETCH(QString, result);
+        const HiddenCategories before(stored.split(','));
+        const HiddenCategories after(before.withIdsOf(ContentsType::movie, movieIds));
+        QCOMPARE(after.entries().join(','), result);
+        QStringList unique;
+        for (const QString& id : movieIds)
+            if (!unique.contains(id))
+                unique << id;
+        QCOMPARE(after.idsOf(ContentsType::movie), unique);
+        for (auto kind : {ContentsType::channel, ContentsType::series})
+            QCOMPARE(after.idsOf(kind), before.idsOf(kind));
     }
 
     // The store of a playlist stays open once opened (its lock with it), held by the repository

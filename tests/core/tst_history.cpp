@@ -87,22 +87,28 @@ private slots:
         QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString("12-0.60,7-0.33,"));
         QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::episod, "77:901", 0.5));
         QCOMPARE(m_env->storage->getStringData(keys::continueWatchEpisods), QString("77:901-0.50,"));
-        // A key with "-" in it never matches its earlier entry.
+        // A key with "-" in it replaces its earlier entry too, and leaves the key that begins it alone.
+        QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "a", 0.4));
         QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "a-b", 0.1));
         QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "a-b", 0.2));
-        QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString("a-b-0.20,a-b-0.10,12-0.60,7-0.33,"));
+        QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString("a-b-0.20,a-0.40,12-0.60,7-0.33,"));
     }
 
     // A write that is dropped (the playlist's store was closed, as deleting the playlist does) is
-    // reported as a failure, and the list is not changed.
+    // reported as a failure, and the lists are not changed: opened again, the store holds what it
+    // held before the close.
     void writesToAClosedStoreFail()
     {
         QVERIFY(QCoro::waitFor(m_player->liked(ContentsType::movie, "1")));
+        QVERIFY(QCoro::waitFor(m_player->watched(ContentsType::movie, "2")));
         QCoro::waitFor(m_env->storage->closeStore(StorageRepository::setBoxName("1")));
         QVERIFY(!QCoro::waitFor(m_player->watched(ContentsType::movie, "5")));
         QVERIFY(!QCoro::waitFor(m_player->liked(ContentsType::movie, "1")));
         QVERIFY(!QCoro::waitFor(m_player->saveToContinueWatching(ContentsType::movie, "5", 0.5)));
-        QCOMPARE(m_env->storage->getStringData(keys::favoriteMovies), QString());
+        QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
+        QCOMPARE(m_env->storage->getStringData(keys::favoriteMovies), QString(",1"));
+        QCOMPARE(m_env->storage->getStringData(keys::watchedMovies), QString("2,"));
+        QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), QString());
     }
 };
 

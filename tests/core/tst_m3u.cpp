@@ -102,9 +102,10 @@ private slots:
 
         QCOMPARE(l.movies.size(), 1);
         QCOMPARE(l.movies[0]->id, QString("1"));
-        QCOMPARE(l.movies[0]->categoryId, QString("Action,Drama"));
+        QCOMPARE(l.movies[0]->categoryId, QString("Action;Drama")); // the comma would split it in the stored lists
         QVERIFY(l.movies[0]->liked);
-        QCOMPARE(ids(l.movieCategories), QStringList({"continue-watching", "favorites", "Action,Drama"}));
+        QCOMPARE(ids(l.movieCategories), QStringList({"continue-watching", "favorites", "Action;Drama"}));
+        QCOMPARE(l.movieCategories[2]->title, QString("Action,Drama"));
         QCOMPARE(l.movieCategories[0]->title, QString("Continue Watching Movies"));
 
         QCOMPARE(l.series.size(), 1);
@@ -184,10 +185,50 @@ private slots:
         QCOMPARE(l.movies[0]->id, QString("4"));
         QCOMPARE(l.movies[0]->title, QString("Ten"));
         QCOMPARE(l.movies[1]->title, QString("The Good, the Bad and the Ugly"));
-        QCOMPARE(l.movies[1]->categoryId, QString("A,B"));
+        QCOMPARE(l.movies[1]->categoryId, QString("A;B"));
         QCOMPARE(r.diagnostics.size(), 1);
         QVERIFY2(r.diagnostics[0].startsWith("parsing m3u error 3, "), qPrintable(r.diagnostics[0]));
         QCOMPARE(ids(l.channelCategories), QStringList({"recent", "favorites", "G", "Uncategorized"}));
+    }
+
+    // Every id made for a record goes into comma-joined lists (favourites, watched, hidden
+    // categories): with commas in titles and groups, a mark stored as the store joins and splits
+    // it is found again on the next reading, and only on the record it was made for.
+    void idsSurviveTheCommaJoinedLists()
+    {
+        const QByteArray text = "#EXTM3U\n"
+                                "#EXTINF:-1 tvg-name=\"Law, Order S01 E01\" group-title=\"Crime\",x\nhttp://h/series/1.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Law, Order S01 E02\" group-title=\"Crime\",x\nhttp://h/series/2.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Law S01 E01\" group-title=\"Crime\",x\nhttp://h/series/3.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Order S01 E01\" group-title=\"Crime\",x\nhttp://h/series/4.mp4\n"
+                                "#EXTINF:-1 tvg-name=\"Film\" group-title=\"Kids, Family\",Film\nhttp://h/movie/5.mp4\n";
+        const auto first = parse(text).lists;
+        QCOMPARE(first.series.size(), 3);
+        QStringList made;
+        for (const auto& s : first.series) {
+            made << s->id;
+            for (const auto& e : *s->episods)
+                made << e->seriesId + "-" + e->id;
+        }
+        for (const auto& list : {first.movieCategories, first.seriesCategories, first.channelCategories})
+            made << ids(list);
+        for (const QString& id : made)
+            QVERIFY2(!id.contains(','), qPrintable(id));
+
+        const auto& lawAndOrder = first.series[0];
+        auto stored = [](QStringList entries) {
+            const QStringList pieces = ("," + entries.join(',')).split(','); // as the favourites list is kept
+            return QSet<QString>(pieces.begin(), pieces.end());
+        };
+        M3uMarks marks;
+        marks.favoriteSeries = stored({lawAndOrder->id});
+        marks.watchedEpisods = stored({lawAndOrder->id + "-" + lawAndOrder->episods->at(1)->id});
+        const auto again = parse(text, marks).lists;
+        QCOMPARE(again.series[0]->id, lawAndOrder->id); // the same id on every reading
+        QVERIFY(again.series[0]->liked);
+        QVERIFY(!again.series[1]->liked && !again.series[2]->liked);
+        QVERIFY(!again.series[0]->episods->at(0)->watched);
+        QVERIFY(again.series[0]->episods->at(1)->watched);
     }
 
     void seasonsAndGrouping()
@@ -338,19 +379,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("piece");
-        QTest::newRow("plain, whole") << kGuide << int(kGuide.size());
-        QTest::newRow("plain, 7-byte pieces") << kGuide << 7;
-        QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20);
-        QTest::newRow("gzip, 5-byte pieces") << gzip(kGuide) << 5;
+        QTest::addColumn<QStringList>("film"); // the titles of channel 2
+        const QStringList film {"Film"}, withEdge {"Film", "Edge"};
+        QTest::newRow("plain, whole") << kGuide << int(kGuide.size()) << film;
+        QTest::newRow("plain, 7-byte pieces") << kGuide << 7 << film;
+        QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20) << film;
+        QTest::newRow("gzip, 5-byte pieces") << gzip(kGuide) << 5 << film;
+        // Now is 2026-12-15 18:00: the window runs from 2026-12-14 00:00 to 2026-12-18 18:00.
+        auto edge = [](const char* start, const char* stop) {
+            QByteArray g = kGuide;
+            return g.replace("</tv>",
+                QByteArray("<programme start=\"") + start + " +0000\" stop=\"" + stop
+                    + " +0000\" channel=\"x.film\"><title>Edge</title></programme>\n</tv>");
+        };
+        QTest::newRow("starts a minute before the end") << edge("20261218175900", "20261218190000") << 64 << withEdge;
+        QTest::newRow("starts at the end") << edge("20261218180000", "20261218190000") << 64 << film;
+        QTest::newRow("starts a minute after the end") << edge("20261218180100", "20261218190000") << 64 << film;
+        QTest::newRow("ends a minute into yesterday") << edge("20261213230000", "20261214000100") << 64 << withEdge;
+        QTest::newRow("ends as yesterday begins") << edge("20261213230000", "20261214000000") << 64 << film;
+        QTest::newRow("ends a minute before yesterday") << edge("20261213230000", "20261213235900") << 64 << film;
+        QTest::newRow("starts as yesterday begins") << edge("20261214000000", "20261214010000") << 64 << withEdge;
     }
     void xmltvGuide()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, piece);
+        QFETCH(QStringList, film);
         const Read r = readGuide(bytes, piece);
         QVERIFY2(r.whole, qPrintable(r.error));
         QCOMPARE(titles(r.guide, "1"), (QStringList {"Evening & News", "Late"}));
-        QCOMPARE(titles(r.guide, "2"), (QStringList {"Film"}));
+        QCOMPARE(titles(r.guide, "2"), film);
         QVERIFY(!r.guide.programmes.contains("3"));
         QCOMPARE(r.guide.programmes.value("1").first().start, QDateTime(QDate(2026, 12, 15), QTime(17, 30), Qt::UTC).toSecsSinceEpoch());
 

@@ -168,12 +168,17 @@ private slots:
         QVERIFY(!p.value->hasTitle);
     }
 
+    // A key is the text before the element's last "-", so ids holding "-" get their progress back.
     void continueWatchingProgress()
     {
-        const auto progress = MarkSets::parseContinueList("123-0.45,77:901-0.42,123-0.99,bad");
+        const auto progress = MarkSets::parseContinueList("123-0.45,77:901-0.42,123-0.99,bad,a-b-0.30,x-1:7-0.60,a-b-0.90");
         QCOMPARE(progress.value("123"), 0.45);
         QVERIFY(!progress.contains("1234"));
         QCOMPARE(progress.value("77:901"), 0.42);
+        QCOMPARE(progress.value("a-b"), 0.30);
+        QCOMPARE(progress.value("x-1:7"), 0.60);
+        QVERIFY(!progress.contains("a"));
+        QVERIFY(!progress.contains("bad"));
         QVERIFY(MarkSets::parseContinueList("").isEmpty());
     }
 

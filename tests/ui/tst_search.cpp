@@ -155,8 +155,37 @@ private slots:
         for (int& r : rows)
             r += r >= 4 ? 1 : 0;
         const auto index = SearchIndex::build({}, movies, {});
-        const SearchMatches m = searchMatches(*index, text, QSet<QString> {"9"});
+        const SearchMatches m = searchMatches(*index, text, HiddenCategories(QStringList {"9"}));
         QCOMPARE(QList<int>(m.movies.begin(), m.movies.end()), rows);
+    }
+
+    // A hidden category hides the records of its own kind: live category 9 and movie category 9
+    // are different categories; an entry without a kind (stored before entries had one) hides both.
+    void hiddenCategoriesByKind_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("movies");
+        const QStringList allChannels {"NEWS 24", "Night News", "Evening News"},
+            allMovies {"The Newsroom Story", "Newspaper Men"};
+        QTest::newRow("without a kind") << "9" << QStringList {"NEWS 24", "Evening News"}
+                                        << QStringList {"The Newsroom Story"};
+        QTest::newRow("live") << "channel:9" << QStringList {"NEWS 24", "Evening News"} << allMovies;
+        QTest::newRow("movies") << "movie:9" << allChannels << QStringList {"The Newsroom Story"};
+        QTest::newRow("series") << "series:9" << allChannels << allMovies;
+    }
+    void hiddenCategoriesByKind()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, movies);
+        m_env->storage->saveStringData(keys::lockedChannels, stored);
+        load();
+        SearchController c(m_stores.get());
+        type(c, "news");
+        QTRY_COMPARE(titles(*c.channels()), channels);
+        QCOMPARE(titles(*c.movies()), movies);
+        QCOMPARE(titles(*c.series()), QStringList {"Good News Weekly"});
     }
 
     // On a large catalogue the matching runs on a worker: typing fast shows the last text's

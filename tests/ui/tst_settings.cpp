@@ -22,6 +22,7 @@
 #include <QAbstractItemModelTester>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace qiro;
 
@@ -124,7 +125,11 @@ class TestSettings : public QObject {
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true); // Clear Cache empties the picture cache
+        QCOMPARE(AppFonts::loadBundledFonts(), QString());
+    }
     void init()
     {
         m_server = std::make_unique<test::DevServer>();
@@ -301,8 +306,8 @@ private slots:
         QVERIFY(other->watched && other->liked && other->progress == 0.5);
     }
 
-    // Clear Cache empties the core store and the store of every playlist; the next load fetches
-    // the catalogue again.
+    // Clear Cache drops the cached catalogue of every playlist, so the next load fetches it again;
+    // the user's PIN and marks stay (the store rules are tested with the content store).
     void clearCache()
     {
         load();
@@ -319,11 +324,11 @@ private slots:
         c.clear(Tile::ClearCache);
         QVERIFY(log.waitFor(2));
         QCOMPARE(log.statuses<ContentProcessStatus>(), (std::vector {ContentProcessStatus::CLEAR, ContentProcessStatus::CLEARED}));
-        QCOMPARE(storage().coreStore()->size(), std::size_t(0));
-        QCOMPARE(storage().playlistStore()->size(), std::size_t(0));
-        QCOMPARE(second->size(), std::size_t(0));
-        QVERIFY(!content()->state().movies.first()->liked);
-        QCOMPARE(m_env->util->getLockCode(), QString("8053")); // the shipped PIN again
+        QCOMPARE(storage().getStringData(keys::savedMovies), QString());
+        QCOMPARE(second->getText(std::string(keys::savedMovies.data())), std::string());
+        QVERIFY(content()->state().movies.first()->liked);
+        QCOMPARE(storage().getStringData(keys::favoriteMovies), QString(",2001"));
+        QCOMPARE(m_env->util->getLockCode(), QString("2468"));
 
         load();
         QCOMPARE(catalogueFetches(), 2);
@@ -516,14 +521,58 @@ private slots:
         QStringList expected = othersHidden.split(',');
         expected.removeAll(mine);
         expected << other;
-        QCOMPARE(storage().getStringData(keys::lockedChannels), expected.join(','));
+        const ContentsType k = kind == "channel" ? ContentsType::channel : kind == "movie" ? ContentsType::movie : ContentsType::series;
+        QCOMPARE(storage().getLockedCategories(k), expected);
+        for (auto otherKind : {ContentsType::channel, ContentsType::movie, ContentsType::series})
+            if (otherKind != k)
+                QCOMPARE(storage().getLockedCategories(otherKind), othersHidden.split(','));
 
         // Alone in the list and unchecked: stored as the empty text.
-        storage().saveStringData(keys::lockedChannels, "," + mine);
+        storage().saveStringData(keys::lockedChannels, "," + kind + ":" + mine);
         LockCategoryController alone(m_stores.get(), kind, nullptr);
         alone.toggle(static_cast<int>(ids.indexOf(mine)));
         alone.save();
         QCOMPARE(storage().getStringData(keys::lockedChannels), QString(""));
+    }
+
+    // Each kind numbers its categories on its own: hiding live category 1 leaves movie and series
+    // category 1 shown (and unticked in their editors); an entry stored before entries had a kind
+    // hides its id everywhere until an editor shows it again for its own kind only.
+    void hidingACategoryLeavesTheOtherKinds()
+    {
+        const QByteArray categories = R"([{"category_id":"1","category_name":"One"},{"category_id":"2","category_name":"Two"}])";
+        for (const char* action : {"get_live_categories", "get_vod_categories", "get_series_categories"})
+            m_server->answer("/player_api.php", action, categories);
+        load();
+        auto ticked = [this](const char* kind) {
+            LockCategoryController editor(m_stores.get(), kind, nullptr);
+            QStringList out;
+            for (int row = 0; row < editor.categories()->rowCount(); ++row) {
+                const QModelIndex i = editor.categories()->index(row);
+                if (i.data(LockCategoryRowsModel::CheckedRole).toBool())
+                    out << i.data(LockCategoryRowsModel::IdRole).toString();
+            }
+            return out;
+        };
+        {
+            LockCategoryController live(m_stores.get(), "channel", nullptr);
+            live.toggle(0); // category 1
+            live.save();
+        }
+        QCOMPARE(ticked("channel"), QStringList {"1"});
+        QCOMPARE(ticked("movie"), QStringList());
+        QCOMPARE(ticked("series"), QStringList());
+
+        storage().saveStringData(keys::lockedChannels, "2");
+        QCOMPARE(ticked("movie"), QStringList {"2"});
+        {
+            LockCategoryController movies(m_stores.get(), "movie", nullptr);
+            movies.toggle(1); // category 2 shown again
+            movies.save();
+        }
+        QCOMPARE(ticked("channel"), QStringList {"2"});
+        QCOMPARE(ticked("movie"), QStringList());
+        QCOMPARE(ticked("series"), QStringList {"2"});
     }
 
     // The grid's sizes follow the window's height: 720 is the small set, 721 the large one.

@@ -2,16 +2,19 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/playlist_bloc.h"
+#include "core/net/image_network.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/util/memory.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 namespace qiro {
 
@@ -235,8 +238,12 @@ QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
             ids << p.id;
 
     if (e.contentType == ContentsType::none) {
-        auto clearing = m_storage->clearCoreData();
+        for (const QLatin1String key : keys::cachedCoreKeys)
+            m_storage->saveCoreData(key, QString());
+        QFuture<void> clearing = QtConcurrent::run(&ImageNetworkAccess::clearDiskCache);
         co_await clearing;
+        if (!self)
+            co_return;
     }
     for (const QString& id : ids) {
         auto opening = m_storage->openStore(StorageRepository::setBoxName(id));
@@ -255,7 +262,8 @@ QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
             put(keys::watchedSeries);
             put(keys::watchedEpisods);
         } else {
-            store->clear();
+            for (const QLatin1String key : keys::cachedPlaylistKeys)
+                put(key);
         }
     }
     if (!self)
@@ -271,15 +279,8 @@ QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
             m->watched = false;
             m->progress = 0.0;
         }
-    } else {
-        for (const auto& c : channels)
-            c->watched = c->liked = false;
-        for (const auto& list : {movies, series})
-            for (const auto& m : list) {
-                m->watched = m->liked = false;
-                m->progress = 0.0;
-            }
     }
+    // (The cache leaves the marks alone: the records keep theirs.)
     ContentState s = withStatus(ContentProcessStatus::CLEARED);
     s.movies = movies;
     s.series = series;

@@ -66,6 +66,9 @@ EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, con
             return fail(QStringLiteral("a season is not an object"));
         map.clear();
         map.addObject(item.get_object().value_unsafe());
+        // Xtream servers date a season by "air_date"; "releaseDate" is taken first where a server gives it.
+        if (const JsonField* aired = map.find("air_date"); aired && !map.contains("releaseDate"))
+            map.set("releaseDate", *aired);
         auto built = SeasonModel::fromJson(map);
         if (!built)
             return fail(built.error.message);
@@ -73,8 +76,10 @@ EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, con
     }
 
     const auto episodesJson = details.member("episodes");
-    if (!episodesJson || episodesJson->type() != element_type::OBJECT)
+    if (!episodesJson || !isObjectOrEmptyArray(*episodesJson))
         return fail(QStringLiteral("\"episodes\" is not an object"));
+    if (episodesJson->type() != element_type::OBJECT)
+        return out; // "episodes": [], a series without episodes yet
     const QHash<QString, double> progress = MarkSets::parseContinueList(continueList);
     const std::string seriesId = series.id.toStdString();
     const simdjson::dom::object groups = episodesJson->get_object().value_unsafe();
@@ -111,13 +116,20 @@ EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, con
             // Cover: the episode's own picture, else its season's cover (only a season named by
             // text can match), else the series' poster.
             const JsonField* info = map.find("info");
-            if (!info || info->kind != JsonField::Kind::Object)
+            if (!info || (info->kind != JsonField::Kind::Object && info->kind != JsonField::Kind::Array)
+                || !isObjectOrEmptyArray(info->nested))
                 return fail(QStringLiteral("an episode has no \"info\""));
-            auto picture = info->nested.get_object().value_unsafe()["movie_image"];
+            // ("info": [] is an empty object: no picture of its own.)
+            std::optional<simdjson::dom::element> picture;
+            if (info->kind == JsonField::Kind::Object) {
+                auto member = info->nested.get_object().value_unsafe()["movie_image"];
+                if (!member.error())
+                    picture = member.value_unsafe();
+            }
             JsonField cover;
             QString coverText;
-            if (!picture.error() && picture.value_unsafe().type() != element_type::NULL_VALUE) {
-                cover = JsonField::of(picture.value_unsafe());
+            if (!isNull(picture)) {
+                cover = JsonField::of(*picture);
             } else {
                 coverText = series.icon;
                 const JsonField* seasonOfE = map.find("season");

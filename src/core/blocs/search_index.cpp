@@ -19,9 +19,11 @@ bool same(const List& a, const List& b)
     return a.size() == b.size() && a.constData() == b.constData();
 }
 
+// (Each kind numbers its categories apart: live "1" and movie "1" are different categories.)
 template<class List>
-SearchIndex::Titles titlesOf(const List& records, QHash<QString, int>& categoryNumbers, QStringList& categoryIds)
+SearchIndex::Titles titlesOf(const List& records, ContentsType kind, QStringList& categoryIds, std::vector<ContentsType>& categoryKinds)
 {
+    QHash<QString, int> categoryNumbers;
     SearchIndex::Titles t;
     t.starts.reserve(static_cast<std::size_t>(records.size()));
     t.categories.reserve(static_cast<std::size_t>(records.size()));
@@ -34,6 +36,7 @@ SearchIndex::Titles titlesOf(const List& records, QHash<QString, int>& categoryN
         if (it == categoryNumbers.constEnd()) {
             it = categoryNumbers.insert(r->categoryId, static_cast<int>(categoryIds.size()));
             categoryIds << r->categoryId;
+            categoryKinds.push_back(kind);
         }
         t.categories.push_back(*it);
     }
@@ -80,11 +83,10 @@ std::vector<int> matching(const SearchIndex::Titles& titles, const QByteArray& n
 std::shared_ptr<const SearchIndex> SearchIndex::build(ChannelList channels, ContentList movies, ContentList series)
 {
     auto x = std::make_shared<SearchIndex>();
-    QHash<QString, int> numbers;
     // Read through const lists: a non-const access would copy a shared list and lose its identity.
-    x->channelTitles = titlesOf(std::as_const(channels), numbers, x->categoryIds);
-    x->movieTitles = titlesOf(std::as_const(movies), numbers, x->categoryIds);
-    x->seriesTitles = titlesOf(std::as_const(series), numbers, x->categoryIds);
+    x->channelTitles = titlesOf(std::as_const(channels), ContentsType::channel, x->categoryIds, x->categoryKinds);
+    x->movieTitles = titlesOf(std::as_const(movies), ContentsType::movie, x->categoryIds, x->categoryKinds);
+    x->seriesTitles = titlesOf(std::as_const(series), ContentsType::series, x->categoryIds, x->categoryKinds);
     x->channels = std::move(channels);
     x->movies = std::move(movies);
     x->series = std::move(series);
@@ -96,15 +98,19 @@ bool SearchIndex::indexes(const ContentState& s) const
     return same(channels, s.channels) && same(movies, s.movies) && same(series, s.series);
 }
 
-std::vector<char> SearchIndex::hiddenCategories(const QSet<QString>& hidden) const
+std::vector<char> SearchIndex::hiddenCategories(const HiddenCategories& hidden) const
 {
     std::vector<char> flags;
-    if (hidden.isEmpty())
+    const QSet<QString> byKind[] {hidden.setOf(ContentsType::channel), hidden.setOf(ContentsType::movie),
+        hidden.setOf(ContentsType::series)};
+    if (byKind[0].isEmpty() && byKind[1].isEmpty() && byKind[2].isEmpty())
         return flags;
     flags.reserve(static_cast<std::size_t>(categoryIds.size()));
     bool any = false;
-    for (const QString& id : categoryIds) {
-        flags.push_back(hidden.contains(id) ? 1 : 0);
+    for (qsizetype i = 0; i < categoryIds.size(); ++i) {
+        const ContentsType kind = categoryKinds[static_cast<std::size_t>(i)];
+        const QSet<QString>& set = byKind[kind == ContentsType::channel ? 0 : kind == ContentsType::movie ? 1 : 2];
+        flags.push_back(set.contains(categoryIds[i]) ? 1 : 0);
         any |= flags.back() != 0;
     }
     if (!any)

@@ -5,6 +5,7 @@
 // catalogue on a worker, and the matching itself (about a millisecond for that catalogue).
 
 #include "core/models/catalogue.h"
+#include "core/models/hidden_categories.h"
 
 #include <QObject>
 #include <QByteArray>
@@ -36,13 +37,14 @@ struct SearchIndex {
         std::vector<int> categories; // each record's category, as a position in `categoryIds`
     };
     Titles channelTitles, movieTitles, seriesTitles;
-    QStringList categoryIds; // every category id of the three lists, each once
+    QStringList categoryIds; // every category id of each of the three lists, once per kind
+    std::vector<ContentsType> categoryKinds; // the kind of each of `categoryIds`
 
     static std::shared_ptr<const SearchIndex> build(ChannelList channels, ContentList movies, ContentList series);
     bool indexes(const ContentState& s) const;
     qsizetype size() const { return channels.size() + movies.size() + series.size(); }
     // Per position of `categoryIds`: whether that category is hidden. Empty when none is.
-    std::vector<char> hiddenCategories(const QSet<QString>& hidden) const;
+    std::vector<char> hiddenCategories(const HiddenCategories& hidden) const;
 };
 
 // Positions in the index's lists of the records whose lower-cased title contains `text` (in lower
@@ -51,7 +53,7 @@ struct SearchMatches {
     std::vector<int> channels, movies, series;
 };
 SearchMatches searchMatches(const SearchIndex& index, const QString& text, const std::vector<char>& hiddenCategories);
-inline SearchMatches searchMatches(const SearchIndex& index, const QString& text, const QSet<QString>& hidden)
+inline SearchMatches searchMatches(const SearchIndex& index, const QString& text, const HiddenCategories& hidden)
 {
     return searchMatches(index, text, index.hiddenCategories(hidden));
 }

@@ -148,18 +148,26 @@ void applyOption(std::string_view option, Entry& e)
         e.referrer = trim(option.substr(kReferrer.size()));
 }
 
-// Categories in order of first appearance, found by id. Entries share a handful of groups, so the
-// id text of each group is made once and shared by every record of it.
+// Ids made here end up in the comma-joined lists of the playlist store (favourites, watched,
+// hidden categories), where a comma would split them in two: it is written as this instead, the
+// same on every reading of the playlist.
+constexpr char kIdComma = ';';
+
+// Categories in order of first appearance, found by group. Entries share a handful of groups, so
+// the id text of each group is made once and shared by every record of it. The title is the group
+// as written.
 class CategoryIndex {
 public:
-    const QString& add(std::string_view id, CategoryList& list)
+    const QString& add(std::string_view group, CategoryList& list)
     {
-        auto it = m_seen.find(id);
+        auto it = m_seen.find(group);
         if (it != m_seen.end())
             return it->second;
-        const QString text = toQString(id);
-        list.push_back(CategoryModel::make(text, text));
-        return m_seen.emplace(std::string(id), text).first->second;
+        const QString title = toQString(group);
+        QString id = title;
+        id.replace(QLatin1Char(','), QLatin1Char(kIdComma));
+        list.push_back(CategoryModel::make(id, title));
+        return m_seen.emplace(std::string(group), id).first->second;
     }
 
 private:
@@ -284,7 +292,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
     out.seriesTitle = name.substr(0, tag);
     for (char c : out.seriesTitle)
         if (c != ' ' && c != '-')
-            out.seriesId.push_back(c);
+            out.seriesId.push_back(c == ',' ? kIdComma : c);
     std::string_view digits = name.substr(tag + 1, 2);
     while (!digits.empty() && digits.front() == '0')
         digits.remove_prefix(1);

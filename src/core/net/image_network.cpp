@@ -1,6 +1,9 @@
 #include "image_network.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QNetworkReply>
+#include <QStandardPaths>
 
 namespace qiro {
 
@@ -32,6 +35,18 @@ QNetworkReply* ImageNetworkAccess::createRequest(Operation op, const QNetworkReq
             reply->abort();
     });
     return reply;
+}
+
+QString ImageNetworkAccess::diskCacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+void ImageNetworkAccess::clearDiskCache()
+{
+    QDirIterator it(diskCacheFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::remove(it.next());
 }
 
 } // namespace qiro

@@ -19,6 +19,11 @@ public:
     explicit ImageNetworkAccess(QObject* parent = nullptr, std::chrono::milliseconds idle = std::chrono::seconds(30),
                                 qint64 maxBytes = kDefaultMaxBytes);
 
+    // The folder of the pictures' disk cache.
+    static QString diskCacheFolder();
+    // Removes every cached picture; the folders stay, so that a disk cache in use goes on storing.
+    static void clearDiskCache();
+
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
 

@@ -85,4 +85,11 @@ bool isNull(const std::optional<simdjson::dom::element>& e)
     return !e || e->type() == simdjson::dom::element_type::NULL_VALUE;
 }
 
+bool isObjectOrEmptyArray(simdjson::dom::element e)
+{
+    if (e.type() == simdjson::dom::element_type::OBJECT)
+        return true;
+    return e.type() == simdjson::dom::element_type::ARRAY && e.get_array().value_unsafe().size() == 0;
+}
+
 } // namespace qiro

@@ -44,5 +44,8 @@ private:
 // Text helpers over simdjson values.
 QString jsonText(simdjson::dom::element e);           // a string's text, "" for any other type
 bool isNull(const std::optional<simdjson::dom::element>& e);
+// Whether a value stands for an object: an object, or the empty array that PHP writes for an empty
+// object (common in Xtream answers, for instance "info": []); readers take the latter as {}.
+bool isObjectOrEmptyArray(simdjson::dom::element e);
 
 } // namespace qiro

@@ -669,17 +669,20 @@ QHash<QString, double> MarkSets::parseContinueList(const QString& text)
     if (text.isEmpty())
         return out;
     for (const QString& element : text.split(QLatin1Char(','))) {
-        const qsizetype dash = element.indexOf(QLatin1Char('-'));
-        if (dash < 0)
-            continue;
-        const QString key = element.left(dash);
-        if (out.contains(key))
+        const QString key = continueEntryKey(element);
+        if (key.size() == element.size() || out.contains(key))
             continue;
         bool ok = false;
-        const double progress = element.mid(element.lastIndexOf(QLatin1Char('-')) + 1).toDouble(&ok);
+        const double progress = element.mid(key.size() + 1).toDouble(&ok);
         out.insert(key, ok ? progress : 0.0);
     }
     return out;
+}
+
+QString MarkSets::continueEntryKey(const QString& element)
+{
+    const qsizetype dash = element.lastIndexOf(QLatin1Char('-'));
+    return dash < 0 ? element : element.left(dash);
 }
 
 Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes, ReadMode mode)

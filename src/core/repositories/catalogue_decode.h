@@ -73,6 +73,9 @@ struct MarkSets {
     // "key-progress" elements: the first element of each key wins; the progress is the number
     // after the last "-".
     static QHash<QString, double> parseContinueList(const QString& text);
+    // The key of a continue-watching element: the text before its last "-" (keys may hold "-"
+    // themselves, the progress never does); the whole element when it has no "-".
+    static QString continueEntryKey(const QString& element);
 };
 
 enum class DecodeStatus {

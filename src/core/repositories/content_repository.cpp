@@ -246,29 +246,39 @@ MediaDetails ContentRepository::readDetails(const JsonDoc& answer, ContentsType 
     if (!answer.isObject() || answer.isEmptyObject())
         return d;
     const auto info = answer.member("info");
-    if (isNull(info) || info->type() != simdjson::dom::element_type::OBJECT)
+    if (isNull(info) || !isObjectOrEmptyArray(*info))
         return d;
-    const simdjson::dom::object o = info->get_object().value_unsafe();
-    // A member that is absent or null gives "", one of another type than text ends the reading.
-    const std::pair<const char*, std::optional<QString>*> fields[] = {
-        {"description", &d.description},
-        {"youtube_trailer", &d.trailer},
-        {kind == ContentsType::series ? "cover" : "cover_big", &d.cover},
-        {"releasedate", &d.releaseDate},
-        {"cast", &d.cast},
-        {"duration", &d.duration},
-        {"director", &d.director},
-    };
-    for (const auto& [key, field] : fields) {
-        auto m = o[key];
-        if (m.error() || m.value_unsafe().type() == simdjson::dom::element_type::NULL_VALUE) {
-            *field = QString();
-            continue;
+    const bool empty = info->type() != simdjson::dom::element_type::OBJECT;
+    // Servers differ in their types (a number for a duration, null for a missing cover, an array of
+    // pictures): one odd member must not cost the others. The first key that gives a non-empty
+    // text wins; the later keys are the names other servers use for the same field (a series'
+    // summary is its "plot", its date "releaseDate").
+    auto read = [&](std::initializer_list<const char*> names) {
+        if (empty)
+            return QString();
+        const simdjson::dom::object o = info->get_object().value_unsafe();
+        for (const char* name : names) {
+            auto m = o[name];
+            if (m.error())
+                continue;
+            const JsonField f = JsonField::of(m.value_unsafe());
+            QString text;
+            if (f.kind == JsonField::Kind::String)
+                text = f.qstring();
+            else if (f.kind != JsonField::Kind::Null && f.kind != JsonField::Kind::Array && f.kind != JsonField::Kind::Object)
+                text = QString::fromStdString(f.textForm());
+            if (!text.isEmpty())
+                return text;
         }
-        if (m.value_unsafe().type() != simdjson::dom::element_type::STRING)
-            return d;
-        *field = jsonText(m.value_unsafe());
-    }
+        return QString();
+    };
+    d.description = read({"description", "plot"});
+    d.trailer = read({"youtube_trailer"});
+    d.cover = read({kind == ContentsType::series ? "cover" : "cover_big"});
+    d.releaseDate = read({"releasedate", "releaseDate", "release_date"});
+    d.cast = read({"cast"});
+    d.duration = read({"duration"});
+    d.director = read({"director"});
     d.ok = true;
     return d;
 }

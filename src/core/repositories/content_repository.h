@@ -26,8 +26,8 @@ struct GuideResult {
     std::shared_ptr<ProgramModel> currentProgram;
 };
 
-// What the detail screen shows of a movie's or a series' "info", read in this order; a field stays
-// unset when reading stopped before it (`ok` false: the answer was unusable from there on).
+// What the detail screen shows of a movie's or a series' "info"; every field is set when `ok`, none
+// when the answer had no usable "info".
 struct MediaDetails {
     std::optional<QString> description;
     std::optional<QString> trailer; // "youtube_trailer", "" included
@@ -51,8 +51,9 @@ public:
     QCoro::Task<ChannelList> getChannels();
     // The "get_vod_info" (movie) or "get_series_info" answer object; an empty object on failure.
     QCoro::Task<JsonDoc> getDetails(ContentsType kind, QString id);
-    // The "info" of a details answer; not ok when the answer is empty, has no "info" (or a null
-    // one), or holds a member of the wrong type (the members before it are kept).
+    // The "info" of a details answer; not ok when the answer is empty or has no "info" (or a null
+    // one, or one that is no object). Each member is read on its own in text form: absent or null
+    // gives "", a number its decimal text, an array or object "" (never the whole reading).
     static MediaDetails readDetails(const JsonDoc& answer, ContentsType kind);
     QCoro::Task<GuideResult> getPrograms(QString streamId);
     // The guide answer read in one pass, with "now" taken once.

@@ -1,6 +1,7 @@
 #include "player_repository.h"
 
 #include "core/registry/session.h"
+#include "core/repositories/catalogue_decode.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
@@ -83,7 +84,7 @@ QCoro::Task<bool> PlayerRepository::saveToContinueWatching(ContentsType kind, QS
     const QString entry = key + QLatin1Char('-') + progressText(progress);
     QStringList list = splitKeepingEmpty(m_storage->getStringData(listKey));
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].section(QLatin1Char('-'), 0, 0) == key) {
+        if (MarkSets::continueEntryKey(list[i]) == key) {
             list.removeAt(i);
             break;
         }

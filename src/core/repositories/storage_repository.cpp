@@ -220,12 +220,12 @@ QStringList StorageRepository::getFavoriteContents(ContentsType kind) const
 
 QStringList StorageRepository::getLockedCategories(ContentsType kind) const
 {
-    switch (kind) {
-    case ContentsType::movie:
-    case ContentsType::series:
-    case ContentsType::channel: return splitList(getStringData(keys::lockedChannels));
-    default: return {};
-    }
+    return hiddenCategories().idsOf(kind);
+}
+
+HiddenCategories StorageRepository::hiddenCategories() const
+{
+    return HiddenCategories(splitList(getStringData(keys::lockedChannels)));
 }
 
 void StorageRepository::flush()

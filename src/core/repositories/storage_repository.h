@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/contents_type.h"
+#include "core/models/hidden_categories.h"
 #include "store/frame_store.h"
 
 #include <QCoro/QCoroTask>
@@ -54,7 +55,10 @@ public:
 
     QStringList getWatchedContents(ContentsType kind) const;
     QStringList getFavoriteContents(ContentsType kind) const;
+    // The ids of the categories of `kind` hidden in the selected playlist (see HiddenCategories).
     QStringList getLockedCategories(ContentsType kind) const;
+    // The selected playlist's hidden categories of every kind.
+    HiddenCategories hiddenCategories() const;
 
     static QString watchedKey(ContentsType kind);   // "" for kinds without a list
     static QString favoriteKey(ContentsType kind);  // "" for kinds without a list

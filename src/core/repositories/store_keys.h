@@ -50,4 +50,10 @@ inline constexpr QLatin1String savedM3uGuide {"saved-m3u-guide"};
 inline constexpr QLatin1String savedM3uGuideDate {"saved-m3u-guide-date"};
 inline constexpr QLatin1String savedM3uData {"saved-m3u-data"};
 
+// What "Clear Cache" removes: copies of what the servers give, which the next load fetches again.
+// The user's own data (marks, positions, hidden categories, PIN, settings, device identity) stays.
+inline constexpr QLatin1String cachedCoreKeys[] {savedContentUpdateDate};
+inline constexpr QLatin1String cachedPlaylistKeys[] {savedMovieCategories, savedSeriesCategories, savedChannelCategories,
+    savedMovies, savedSeries, savedChannels, savedM3uGuide, savedM3uGuideDate, savedM3uData};
+
 } // namespace qiro::keys

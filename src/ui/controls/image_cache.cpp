@@ -4,7 +4,6 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
-#include <QStandardPaths>
 
 namespace qiro {
 
@@ -12,7 +11,7 @@ QNetworkAccessManager* CachedNetworkFactory::create(QObject* parent)
 {
     auto* nam = new ImageNetworkAccess(parent);
     auto* cache = new QNetworkDiskCache(nam);
-    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    cache->setCacheDirectory(ImageNetworkAccess::diskCacheFolder());
     cache->setMaximumCacheSize(256 * 1024 * 1024);
     nam->setCache(cache);
     return nam;

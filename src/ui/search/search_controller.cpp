@@ -20,10 +20,7 @@ SearchController::SearchController(AppStores* stores, QObject* parent) : SearchC
 
 void SearchController::attach(AppStores& stores)
 {
-    // One list of hidden ids serves every kind.
-    for (const QString& id : stores.services().storage->getLockedCategories(ContentsType::channel))
-        if (!id.isEmpty())
-            m_hidden.insert(id);
+    m_hidden = stores.services().storage->hiddenCategories();
     connect(stores.content(), &BlocBase::stateChanged, this, &SearchController::refresh);
     connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
         (kind == ContentsType::movie ? m_movies : m_series).refreshRecord(id);
@@ -140,7 +137,7 @@ void SearchController::openChannel(int position)
             category = shownCategory;
             break;
         }
-        if (!m_hidden.contains(c->id))
+        if (!m_hidden.hides(ContentsType::channel, c->id))
             ++shownCategory;
     }
     if (category < 0)

@@ -76,7 +76,7 @@ private:
     void show(const SearchIndex& index, const SearchMatches& matches);
     void showNothing();
 
-    QSet<QString> m_hidden;
+    HiddenCategories m_hidden;
     std::vector<char> m_hiddenFlags; // of the index below
     std::weak_ptr<const SearchIndex> m_flagsOf;
     qsizetype m_workerFrom = kWorkerFrom;

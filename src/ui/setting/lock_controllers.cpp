@@ -173,11 +173,7 @@ void LockCategoryController::read()
         for (const auto& c : all)
             if (c && !isSpecial(c->id))
                 shown << c;
-        // Empty entries (a list stored with a leading or trailing ",") match no category and are
-        // not carried on.
-        for (const QString& id : stores()->services().storage->getLockedCategories(m_kind))
-            if (!id.isEmpty())
-                m_hidden << id;
+        m_hidden = stores()->services().storage->getLockedCategories(m_kind);
     }
     m_rows.reset(std::move(shown), &m_hidden);
 }
@@ -196,8 +192,10 @@ void LockCategoryController::toggle(int row)
 
 void LockCategoryController::save()
 {
-    if (stores() && m_kind != ContentsType::none)
-        stores()->services().storage->saveStringData(keys::lockedChannels, m_hidden.join(QLatin1Char(',')));
+    if (!stores() || m_kind == ContentsType::none)
+        return;
+    const auto& storage = stores()->services().storage;
+    storage->saveStringData(keys::lockedChannels, storage->hiddenCategories().withIdsOf(m_kind, m_hidden).join(QLatin1Char(',')));
 }
 
 } // namespace qiro

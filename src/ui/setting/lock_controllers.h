@@ -82,7 +82,8 @@ private:
 };
 
 // The hidden-category editor of one kind. All three kinds share the one "locked-channels" list of
-// the selected playlist, so the ids of the other kinds are carried through unchanged.
+// the selected playlist: the editor works on its kind's ids and stores them back among the other
+// kinds' entries (HiddenCategories::withIdsOf).
 class LockCategoryController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
