@@ -86,7 +86,7 @@ public:
     // A view shows this engine from now on: streams opened before its render context exists wait
     // for it (switching the video on after a stream has loaded breaks some streams, HLS among them),
     // but not longer than kVideoWait.
-    void expectVideo();
+    Q_INVOKABLE void expectVideo();
     void videoAttached();
     static constexpr std::chrono::seconds kVideoWait {3};
 

@@ -19,7 +19,10 @@ BackgroundWidget {
             root.StackView.view.pop()
     }
 
-    MpvEngine { id: liveEngine }
+    // The first channel may be opened before the player's picture is made (the player comes a
+    // frame later): it waits for the picture, since a stream loaded without video and without a
+    // sound device (none on the machine) ends at once.
+    MpvEngine { id: liveEngine; Component.onCompleted: expectVideo() }
     ChannelsController {
         id: controller
         engine: liveEngine
@@ -202,8 +205,6 @@ BackgroundWidget {
     Loader {
         id: playerLoader
         asynchronous: true
-        // No player for the placeholder shown before the first channel.
-        active: controller.hasChannel
         visible: controller.hasChannel && !controller.loading
         x: controller.fullPlayer ? 0 : root.width * 3 / 5
         y: 0
