@@ -252,6 +252,10 @@ int main(int argc, char* argv[])
     }
     configureMainWindow(window, session->appVersion);
     window->show();
+    // From here a termination request ends the event loop, so the stores are written and the socket
+    // file goes; it is in place before the socket file exists. (A signal during start-up still ends
+    // the program at once: the nested event loop of the start-up steps must not be ended early.)
+    QuitOnSignal quitOnSignal;
     SingleInstance instance;
     QObject::connect(&instance, &SingleInstance::raiseRequested, window, [window] {
         bringToFront(window);
@@ -264,9 +268,6 @@ int main(int argc, char* argv[])
     });
     if (!instance.listen(session->localDataPath))
         std::fprintf(stderr, "qiro-player: a second start will not find this window (the local socket cannot be opened)\n");
-    // From here a termination request ends the event loop, so the stores are written and the socket
-    // file goes (a signal during start-up still ends the program at once: nothing is written yet).
-    QuitOnSignal quitOnSignal;
 
     const int rc = app.exec();
     stores.services().storage->flush();
