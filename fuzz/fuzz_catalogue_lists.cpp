@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace qiro;
     const store::SharedBytes bytes = store::SharedBytes::take(std::string(reinterpret_cast<const char*>(data), size));
     MarkSets marks;
-    marks.favorites.insert("1");
-    marks.progress.emplace("1", 0.5);
+    marks.favorites.insert("1", true);
+    marks.watched.insert("2", true);
+    marks.progress.insert("1", 0.5);
     (void)decodeCategories(bytes);
     (void)decodeContents(bytes, ContentsType::movie, marks);
     (void)decodeContents(bytes, ContentsType::series, marks);

@@ -1,5 +1,6 @@
 // Qiro Player: the start-up sequence, each step finished before the next.
 
+#include "app/single_instance.h"
 #include "core/blocs/app_stores.h"
 #include "core/registry/deployment_settings.h"
 #include "core/registry/registry_setup.h"
@@ -9,13 +10,14 @@
 #include "core/repositories/storage_repository.h"
 #include "core/util/memory.h"
 #include "player/mpv_library.h"
-#include "single_instance.h"
+#include "quit_on_signal.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
 #include "ui/controls/image_cache.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,11 +27,13 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
@@ -122,50 +126,111 @@ QCoro::Task<std::optional<StartupFailure>> runStartup(ServiceRegistry& registry,
     co_return std::nullopt;
 }
 
+// The program's options, described once for the answers given without a window and for the start.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
+    QCommandLineOption config {QStringLiteral("config"), QStringLiteral("Deployment settings file."), QStringLiteral("FILE")};
+    QCommandLineOption play {QStringLiteral("play"), QStringLiteral("Play one stream (a URL or a file) without any playlist."),
+                             QStringLiteral("URL")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Qiro Player, an IPTV player: live TV, movies and series from the playlists of an online playlist service.\n"
+            "Settings: --config FILE, else $QIRO_CONFIG, else qiro-player/qiro-player.ini in the XDG config folders,\n"
+            "beside the program, or in the XDG data folders. Data: $XDG_DATA_HOME/qiro-player; pictures cached in\n"
+            "$XDG_CACHE_HOME/qiro-player. A second start brings the running window to the front; with --play it hands\n"
+            "the stream to the running program."));
+        parser.addOption(config);
+        parser.addOption(play);
+    }
+};
+
+// --help and --version are answered before any GUI object exists: a GUI application ends the
+// process when it reaches no display (over SSH, in a package's post-install check). Returns when
+// neither is asked for.
+void answerWithoutWindow(int argc, char* argv[])
+{
+    CommandLine probe;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The GUI application's own options (-platform, -style) are unknown here; only the answer matters.
+    probe.parser.parse(arguments);
+    const bool version = probe.parser.isSet(probe.version);
+    if (!version && !probe.parser.isSet(probe.help) && !probe.parser.isSet(QStringLiteral("help-all")))
+        return;
+    QCoreApplication app(argc, argv);
+    if (version)
+        probe.parser.showVersion();
+    probe.parser.showHelp();
+}
+
+// What the player opens for an address: a file by its path, anything else by its URL.
+QString streamAddress(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+void bringToFront(QWindow* window)
+{
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+// A second start while this program runs: the running one raises its window, or plays the stream
+// the second start was given.
+void handOver(const QString& dataFolder, const std::optional<QUrl>& play)
+{
+    if (play) {
+        if (SingleInstance::askToPlay(dataFolder, *play))
+            std::fprintf(stderr, "qiro-player: the running Qiro Player plays %s\n", qPrintable(play->toDisplayString()));
+        else
+            std::fprintf(stderr, "qiro-player: the running Qiro Player did not take the stream\n");
+        return;
+    }
+    if (SingleInstance::askToRaise(dataFolder))
+        std::fprintf(stderr, "qiro-player: the running Qiro Player's window was brought to the front\n");
+    else
+        std::fprintf(stderr, "qiro-player: the running Qiro Player did not answer\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     qiro::tuneAllocator();
+    QCoreApplication::setApplicationName(QStringLiteral("qiro-player"));
+    {
+        QString ignored;
+        QCoreApplication::setApplicationVersion(readAppVersion(&ignored));
+    }
+    answerWithoutWindow(argc, argv);
+
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("qiro-player"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Qiro Player"));
     // The launcher entry's name (tv.qiro.Player.desktop): the desktop matches the window to it.
     QGuiApplication::setDesktopFileName(QStringLiteral("tv.qiro.Player"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tv.qiro.Player"), QIcon(QStringLiteral(":/assets/app-icon.png"))));
     std::setlocale(LC_NUMERIC, "C");
-    {
-        QString ignored;
-        QGuiApplication::setApplicationVersion(readAppVersion(&ignored));
-    }
 
-    QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral(
-        "Qiro Player, an IPTV player: live TV, movies and series from the playlists of an online playlist service.\n"
-        "Settings: --config FILE, else $QIRO_CONFIG, else qiro-player/qiro-player.ini in the XDG config folders,\n"
-        "beside the program, or in the XDG data folders. Data: $XDG_DATA_HOME/qiro-player; pictures cached in\n"
-        "$XDG_CACHE_HOME/qiro-player. A second start brings the running window to the front."));
-    args.addHelpOption();
-    args.addVersionOption();
-    QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Deployment settings file."), QStringLiteral("FILE"));
-    args.addOption(configOption);
-    QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play one stream (a URL or a file) without any playlist."),
-                                  QStringLiteral("URL"));
-    args.addOption(playOption);
-    args.process(app);
+    CommandLine args;
+    args.parser.process(app);
+    std::optional<QUrl> play;
+    if (args.parser.isSet(args.play))
+        play = QUrl::fromUserInput(args.parser.value(args.play), QDir::currentPath(), QUrl::AssumeLocalFile);
 
     // The one registry and session of the program; what start-up builds is handed on from here.
     ServiceRegistry registry;
     const auto session = std::make_shared<Session>();
-    if (auto failure = QCoro::waitFor(runStartup(registry, session, args.value(configOption)))) {
+    if (auto failure = QCoro::waitFor(runStartup(registry, session, args.parser.value(args.config)))) {
         std::fprintf(stderr, "qiro-player: start-up failed at %s: %s\n", qPrintable(failure->step), qPrintable(failure->cause));
-        if (failure->exitCode == kAlreadyRunning) {
-            if (SingleInstance::askToRaise(session->localDataPath))
-                std::fprintf(stderr, "qiro-player: the running Qiro Player's window was brought to the front\n");
-            else
-                std::fprintf(stderr, "qiro-player: the running Qiro Player did not answer\n");
-        }
+        if (failure->exitCode == kAlreadyRunning)
+            handOver(session->localDataPath, play);
         return failure->exitCode;
     }
 
@@ -173,10 +238,8 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     attachStores(&engine, &stores);
-    if (args.isSet(playOption)) {
-        const QUrl play = QUrl::fromUserInput(args.value(playOption), QDir::currentPath(), QUrl::AssumeLocalFile);
-        engine.setInitialProperties({{QStringLiteral("playUrl"), play.isLocalFile() ? play.toLocalFile() : play.toString()}});
-    }
+    if (play)
+        engine.setInitialProperties({{QStringLiteral("playUrl"), streamAddress(*play)}});
     engine.setNetworkAccessManagerFactory(new CachedNetworkFactory);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },
@@ -189,8 +252,21 @@ int main(int argc, char* argv[])
     }
     configureMainWindow(window, session->appVersion);
     window->show();
+    // From here a termination request ends the event loop, so the stores are written and the socket
+    // file goes; it is in place before the socket file exists. (A signal during start-up still ends
+    // the program at once: the nested event loop of the start-up steps must not be ended early.)
+    QuitOnSignal quitOnSignal;
     SingleInstance instance;
-    if (!instance.listen(session->localDataPath, window))
+    QObject::connect(&instance, &SingleInstance::raiseRequested, window, [window] {
+        bringToFront(window);
+        std::fprintf(stderr, "qiro-player: another start asked for this window; it was brought to the front\n");
+    });
+    QObject::connect(&instance, &SingleInstance::playRequested, window, [window, &stores](const QUrl& url) {
+        std::fprintf(stderr, "qiro-player: another start asked to play %s\n", qPrintable(url.toDisplayString()));
+        emit stores.streamRequested(streamAddress(url));
+        bringToFront(window);
+    });
+    if (!instance.listen(session->localDataPath))
         std::fprintf(stderr, "qiro-player: a second start will not find this window (the local socket cannot be opened)\n");
 
     const int rc = app.exec();

@@ -2,15 +2,31 @@
 
 #include <QCryptographicHash>
 #include <QLocalSocket>
-#include <QWindow>
-
-#include <cstdio>
+#include <QTimer>
 
 namespace qiro {
 
 namespace {
 constexpr char kRaise[] = "raise\n";
 constexpr char kRaised[] = "raised\n";
+constexpr char kPlay[] = "play ";
+constexpr char kPlaying[] = "playing\n";
+
+// Sends one request line and waits for its answer line.
+bool request(const QString& dataFolder, const QByteArray& line, const QByteArray& expected, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::socketName(dataFolder));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(line);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    return socket.readLine() == expected;
+}
 } // namespace
 
 QString SingleInstance::socketName(const QString& dataFolder)
@@ -19,9 +35,8 @@ QString SingleInstance::socketName(const QString& dataFolder)
     return QStringLiteral("qiro-player-") + QString::fromLatin1(hash);
 }
 
-bool SingleInstance::listen(const QString& dataFolder, QWindow* window)
+bool SingleInstance::listen(const QString& dataFolder)
 {
-    m_window = window;
     const QString name = socketName(dataFolder);
     // This program holds the data folder's lock, so a socket of that name is a crashed run's.
     QLocalServer::removeServer(name);
@@ -29,43 +44,82 @@ bool SingleInstance::listen(const QString& dataFolder, QWindow* window)
     if (!m_server.listen(name))
         return false;
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = m_server.nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, client, [this, client] {
-                if (!client->canReadLine())
-                    return;
-                if (client->readLine() != kRaise) {
-                    client->disconnectFromServer();
-                    return;
-                }
-                if (m_window) {
-                    m_window->show();
-                    m_window->raise();
-                    m_window->requestActivate();
-                }
-                std::fprintf(stderr, "qiro-player: another start asked for this window; it was brought to the front\n");
-                client->write(kRaised);
-                client->flush();
-                client->disconnectFromServer();
-            });
-        }
+        while (QLocalSocket* client = m_server.nextPendingConnection())
+            accept(client);
     });
     return true;
 }
 
+void SingleInstance::accept(QLocalSocket* client)
+{
+    if (m_clients.size() >= kMaxClients) {
+        client->abort();
+        client->deleteLater();
+        return;
+    }
+    m_clients.insert(client);
+    // The socket reads no more than one request ahead: a sender that never ends its line fills this
+    // and is dropped, the rest of what it sends stays with it.
+    client->setReadBufferSize(kMaxRequestBytes);
+    connect(client, &QLocalSocket::readyRead, this, [this, client] { serve(client); });
+    connect(client, &QLocalSocket::disconnected, this, [this, client] { drop(client); });
+    QTimer::singleShot(kRequestTimeLimit, client, [this, client] { drop(client); });
+    if (client->bytesAvailable() > 0)
+        serve(client);
+}
+
+void SingleInstance::serve(QLocalSocket* client)
+{
+    if (!client->canReadLine()) {
+        if (client->bytesAvailable() >= kMaxRequestBytes)
+            drop(client);
+        return;
+    }
+    // (readLine keeps a byte of its size for a terminating zero.)
+    const QByteArray line = client->readLine(kMaxRequestBytes + 1);
+    if (line == kRaise) {
+        answer(client, kRaised);
+        emit raiseRequested();
+        return;
+    }
+    if (line.startsWith(kPlay) && line.endsWith('\n')) {
+        const QUrl url = QUrl::fromEncoded(line.sliced(qstrlen(kPlay)).chopped(1), QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative()) {
+            answer(client, kPlaying);
+            emit playRequested(url);
+            return;
+        }
+    }
+    drop(client);
+}
+
+// The answer goes out before the request is carried out: the second start is not kept waiting
+// while a screen is built.
+void SingleInstance::answer(QLocalSocket* client, const char* text)
+{
+    m_clients.remove(client);
+    client->disconnect(this);
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    client->write(text);
+    client->disconnectFromServer();
+}
+
+void SingleInstance::drop(QLocalSocket* client)
+{
+    m_clients.remove(client);
+    client->disconnect(this);
+    client->abort();
+    client->deleteLater();
+}
+
 bool SingleInstance::askToRaise(const QString& dataFolder, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName(dataFolder));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(kRaise);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    return socket.readLine() == kRaised;
+    return request(dataFolder, kRaise, kRaised, timeoutMs);
+}
+
+bool SingleInstance::askToPlay(const QString& dataFolder, const QUrl& url, int timeoutMs)
+{
+    return request(dataFolder, kPlay + url.toEncoded() + '\n', kPlaying, timeoutMs);
 }
 
 } // namespace qiro

@@ -1,10 +1,13 @@
 // The real program, started as a user starts it: a clean start, a second copy, a bad settings file.
 
+#include "app/single_instance.h"
 #include "store/frame_store.h"
 #include "support/player_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +106,82 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         first.waitForFinished(5000);
+    }
+
+    // A second start with --play while the first runs: the first plays the stream (its address
+    // made absolute where the second was started) on top of what it shows, and keeps running.
+    void playIsHandedToTheRunningProgram()
+    {
+        auto e = env();
+        e.insert("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
+        QProcess first;
+        QString firstLog;
+        QVERIFY2(qiro::test::startToSplash(first, QIRO_BIN_DIR "/qiro-player", {}, e, firstLog), qPrintable(firstLog));
+
+        QTemporaryDir there;
+        QProcess second;
+        second.setProcessEnvironment(e);
+        second.setWorkingDirectory(there.path());
+        second.start(QIRO_BIN_DIR "/qiro-player", {"--play", "clip one.ts"});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitCode(), 2);
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        const QString address = QUrl::fromLocalFile(there.filePath("clip one.ts")).toDisplayString();
+        QVERIFY2(err.contains("the running Qiro Player plays " + address), qPrintable(err));
+        QTRY_VERIFY2(
+            (firstLog += QString::fromUtf8(first.readAllStandardError())).contains("another start asked to play " + address)
+                && firstLog.contains(QRegularExpression(
+                    "screen shown: splashScreen.*screen shown: streamScreen", QRegularExpression::DotMatchesEverythingOption)),
+            qPrintable(firstLog));
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(15000));
+    }
+
+    // --help and --version answer where no display can be reached (over SSH, a package's checks).
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList {"--help"} << QString("--play <URL>");
+        QTest::newRow("short help") << QStringList {"-h"} << QString("--config <FILE>");
+        QTest::newRow("version") << QStringList {"--version"} << QString("^qiro-player \\d+\\.\\d+");
+        QTest::newRow("version after a window option")
+            << QStringList {"-platform", "xcb", "--version"} << QString("^qiro-player \\d+\\.\\d+");
+    }
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        auto e = env();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            e.remove(name);
+        QProcess p;
+        p.setProcessEnvironment(e);
+        p.start(QIRO_BIN_DIR "/qiro-player", args);
+        QVERIFY(p.waitForFinished(15000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        QVERIFY2(out.contains(QRegularExpression(expected)), qPrintable(out + err));
+    }
+
+    // SIGTERM (a logout, a service manager) ends the program the normal way: the single-instance
+    // socket's file goes with it.
+    void terminationRemovesTheSocketFile()
+    {
+        QProcess p;
+        QString log;
+        QVERIFY2(qiro::test::startToSplash(p, QIRO_BIN_DIR "/qiro-player", {}, env(), log), qPrintable(log));
+        const QString socketFile = QDir::tempPath() + "/" + qiro::SingleInstance::socketName(dataFolder());
+        QTRY_VERIFY(QFile::exists(socketFile));
+        p.terminate();
+        QVERIFY(p.waitForFinished(15000));
+        log += QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, qPrintable(log));
+        QVERIFY(!QFile::exists(socketFile));
     }
 
     void badSettingsStopBeforeAnyWindow()

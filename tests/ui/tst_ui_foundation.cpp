@@ -1,11 +1,13 @@
 // The root window and the splash screen, built offscreen; any QML warning fails the test.
 
+#include "support/media.h"
 #include "support/qml_window.h"
 #include "support/test_env.h"
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/theme_bloc.h"
 #include "core/repositories/store_keys.h"
+#include "player/mpv_engine.h"
 #include "ui/app/main_window.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
@@ -84,6 +86,44 @@ private slots:
         QTRY_COMPARE(stores.theme()->state().theme, QString("bg_main.jpg"));
         QVERIFY(findBySource(window->contentItem(), "/background.jpg"));
         QVERIFY(env.session->deviceId.startsWith("WINDOWS-"));
+    }
+
+    // A stream handed over by a later start goes on top of what is shown and plays alone; the home
+    // screen asked for meanwhile (the start-up selection ending) waits until that stream is closed.
+    void handedOverStreamGoesOnTop()
+    {
+        qputenv("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
+        test::Media media;
+        QVERIFY(media.makeLong("first.mp4", 30));
+        test::TestEnv env;
+        AppStores stores(env.services());
+        test::QmlWindow qml(&stores, "qrc:/qt/qml/Qiro/App/Main.qml", {{"playUrl", media.path("first.mp4")}});
+        QVERIFY(qml.window);
+        qml.window->show(); // the root window is built hidden
+        QVERIFY(qml.show());
+        QQuickItem* stack = qml.item("screenStack");
+        QVERIFY(stack);
+        const auto current = [stack] { return stack->property("currentItem").value<QQuickItem*>(); };
+        QQuickItem* first = current();
+        QCOMPARE(first->objectName(), QString("streamScreen"));
+        auto* firstEngine = first->findChild<MpvEngine*>();
+        QVERIFY(firstEngine);
+        QTRY_VERIFY(firstEngine->playing());
+
+        const QString second = media.path("second.ts");
+        emit stores.streamRequested(second);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QCOMPARE(current()->objectName(), QString("streamScreen"));
+        QCOMPARE(current()->property("url").toString(), second);
+        QVERIFY(!firstEngine->playing());
+
+        QQuickItem* top = current();
+        emit stores.homeRequested();
+        QCOMPARE(current(), top);
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        QVERIFY(QMetaObject::invokeMethod(top, "close"));
+        QTRY_COMPARE(current()->objectName(), QString("homeScreen"));
+        QCOMPARE(stack->property("depth").toInt(), 1);
     }
 };
 

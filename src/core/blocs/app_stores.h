@@ -41,6 +41,9 @@ public:
 signals:
     // The selection made at start-up is done: the home screen replaces every screen.
     void homeRequested();
+    // A stream to play outside any playlist (a file's path or a URL), handed over by a later start
+    // of the program: its screen goes on top of whatever is shown.
+    void streamRequested(const QString& address);
 
 private:
     Services m_services;

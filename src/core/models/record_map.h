@@ -130,7 +130,9 @@ QString textForm(const JsonField& f, const QString& absent = QStringLiteral("nul
 // The value of `key` in `m`, a null value when absent.
 inline const JsonField& valueOf(const RecordMap& m, std::string_view key)
 {
-    static const JsonField absent;
+    // Braces: a const object of a type without a user-provided default constructor must be
+    // initialised explicitly (clang insists; GCC lets it pass).
+    static const JsonField absent {};
     const JsonField* f = m.find(key);
     return f ? *f : absent;
 }

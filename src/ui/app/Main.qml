@@ -13,6 +13,9 @@ ApplicationWindow {
     color: "black"
     // A stream to play at once, outside any playlist (--play); the service is then not asked.
     property string playUrl
+    // The start-up selection ended while a handed-over stream was on top: the home screen replaces
+    // the screens once that stream is closed.
+    property bool homeWaiting: false
 
     StackView {
         id: stack
@@ -23,6 +26,7 @@ ApplicationWindow {
         // A line per screen that comes to the top, for scripts that drive the program (off unless
         // QT_LOGGING_RULES="qiro.screens.info=true").
         onBusyChanged: if (!busy && currentItem) console.info(screensLog, "screen shown:", currentItem.objectName)
+        onCurrentItemChanged: if (window.homeWaiting) Qt.callLater(window.showWaitingHome)
         Component.onCompleted: console.info(screensLog, "screen shown:", currentItem.objectName)
     }
     LoggingCategory {
@@ -43,11 +47,31 @@ ApplicationWindow {
         id: stream
         StreamScreen { url: window.playUrl }
     }
+    function handedOverStreamOnTop() {
+        return stack.depth > 1 && stack.currentItem && stack.currentItem.objectName === "streamScreen"
+    }
+    function showHome() {
+        window.homeWaiting = false
+        stack.replace(null, home)
+    }
+    function showWaitingHome() {
+        if (window.homeWaiting && !window.handedOverStreamOnTop())
+            window.showHome()
+    }
     AppController {
+        id: app
         // The start-up selection is done: the home screen replaces every screen.
         onHomeRequested: {
             console.info(screensLog, "home requested")
-            stack.replace(null, home)
+            if (window.handedOverStreamOnTop())
+                window.homeWaiting = true
+            else
+                window.showHome()
+        }
+        // Another start's stream, over whatever is shown (closing it comes back there).
+        onStreamRequested: address => {
+            app.pausePlayers(stack.currentItem)
+            stack.push(stream, { url: address })
         }
     }
 
