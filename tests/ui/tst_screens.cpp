@@ -213,6 +213,10 @@ private slots:
         QVERIFY(splash.failure().isEmpty());
         QVERIFY(!splash.retryPending());
         QCOMPARE(toasts.size(), 3);
+        // Start-up goes on to its end (nothing of it may still be on its way when the test ends).
+        QSignalSpy home(m_stores.get(), &AppStores::homeRequested);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stores->content()->state().status, ContentProcessStatus::LOADED, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(home.size(), 1, 10000);
     }
 
     void theFirstPlaylistIsConnectedOnceAdded()
