@@ -46,7 +46,6 @@ public:
     void setEngine(MpvEngine* engine);
     Renderer* createRenderer() const override;
 
-    std::shared_ptr<FrameNotifier> notifier() const { return m_notifier; }
 
 signals:
     void engineChanged();

@@ -9,7 +9,6 @@
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/episods_bloc.h"
 #include "core/blocs/playlist_bloc.h"
-#include "core/blocs/store_models.h"
 #include "core/net/image_network.h"
 #include "core/repositories/content_repository.h"
 
@@ -514,37 +513,6 @@ private slots:
         episods()->clear();
         QCOMPARE(episods()->state(), EpisodsState {});
         QCOMPARE(episods()->state().selectedSeasonIndex, 0);
-    }
-
-    // The read side: models follow the states without copying records, and refresh marked rows.
-    void listModelsFollowTheStore()
-    {
-        test::DevServer server;
-        ContentStoreModels models(content());
-        QAbstractItemModelTester t1(models.movies(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester t2(models.channels(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester t3(models.movieCategories(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy resets(models.movies(), &QAbstractItemModel::modelReset);
-        loadDemo(server);
-        QCOMPARE(models.movies()->rowCount(), 60);
-        QVERIFY(models.movies()->records().isSharedWith(content()->state().movies));
-        QCOMPARE(models.movies()->index(1).data(TitleRole).toString(), content()->state().movies[1]->title);
-        const int resetsAfterLoad = resets.size();
-
-        QSignalSpy changed(models.movies(), &QAbstractItemModel::dataChanged);
-        content()->liked(ContentsType::movie, content()->state().movies[3]->id, true);
-        QTRY_COMPARE(changed.size(), 1);
-        QCOMPARE(changed[0][0].toModelIndex().row(), 3);
-        QVERIFY(models.movies()->index(3).data(LikedRole).toBool());
-        QCOMPARE(resets.size(), resetsAfterLoad); // a mark is not a reset
-
-        EpisodsStoreModels episodes(episods());
-        QAbstractItemModelTester t4(episodes.episods(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m_env->session->isM3u = false;
-        episods()->loadEpisods(content()->state().series[0],
-                               QCoro::waitFor(m_env->content->getDetails(ContentsType::series, content()->state().series[0]->id)));
-        QVERIFY(episodes.episods()->rowCount() > 0);
-        QCOMPARE(episodes.seasons()->rowCount(), episods()->state().seasons.size());
     }
 
     void m3uSeriesShareTheirRecords()

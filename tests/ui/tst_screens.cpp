@@ -10,6 +10,7 @@
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/user_bloc.h"
 #include "core/util/language_strings.h"
+#include "core/util/text_keys.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
 #include "ui/controls/toast_queue.h"
@@ -291,10 +292,12 @@ private slots:
         QTest::keyClick(window, Qt::Key_End);
         QTest::keyClick(window, Qt::Key_S);
         QTRY_COMPARE(search->property("sent").toString(), QString("newss"));
-        // Words follow the language.
+        // Words follow the language; a word the language lacks is the key's English word.
         QCOMPARE(findByName(window, "word")->property("text").toString(), QString("Live TV"));
         m_env->util->language()->select("fr", LanguageStrings::Words {{"live_tv", "TV en direct"}});
         QCOMPARE(findByName(window, "word")->property("text").toString(), QString("TV en direct"));
+        QCOMPARE(findByName(window, "okWord")->property("text").toString(), QString("OK"));
+        QCOMPARE(m_env->util->getText(text::season), QString("Season"));
         QVERIFY(!findByName(window, "clock")->property("text").toString().isEmpty());
         // The refused poster's warning comes when its request has failed: waited for, on a busy machine too.
         QTRY_VERIFY(findByName(window, "poster")->property("failed").toBool());

@@ -192,7 +192,7 @@ void EpisodsBloc::add(LoadEpisods e)
     const Built built = buildFromDetails(*e.content, e.details, m_storage->getFavoriteContents(ContentsType::episod),
                                          m_storage->getWatchedContents(ContentsType::episod),
                                          m_storage->getStringData(keys::continueWatchEpisods),
-                                         m_util->getText(text::season, QStringLiteral("Season")));
+                                         m_util->getText(text::season));
     if (!built.error.isEmpty()) {
         emitState(withStatus(EpisodsProcessStatus::FAILED));
         return;

@@ -46,12 +46,6 @@ public:
 
     QCoro::Task<> allReady();
 
-    template<class T>
-    bool isRegistered() const
-    {
-        return m_entries.count(std::type_index(typeid(T))) > 0;
-    }
-
     // The instance of T; created by its factory at the first lookup.
     template<class T>
     std::shared_ptr<T> get()

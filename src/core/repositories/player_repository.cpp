@@ -162,14 +162,14 @@ PlayerRepository::TrackChooser chooser(const TrackList& tracks, const Track& cur
 
 PlayerRepository::TrackChooser PlayerRepository::setSubtitle(const PlayerEngine& engine) const
 {
-    return chooser(engine.subtitleTracks(), engine.currentSubtitleTrack(), m_util->getText(text::subtitle, QStringLiteral("Subtitle")),
-                   m_util->getText(text::no_subtitles_exists, QStringLiteral("No Subtitles exists")));
+    return chooser(engine.subtitleTracks(), engine.currentSubtitleTrack(), m_util->getText(text::subtitle),
+                   m_util->getText(text::no_subtitles_exists));
 }
 
 PlayerRepository::TrackChooser PlayerRepository::setAutioTrack(const PlayerEngine& engine) const
 {
-    return chooser(engine.audioTracks(), engine.currentAudioTrack(), m_util->getText(text::audio_track, QStringLiteral("Audio Track")),
-                   m_util->getText(text::no_audio_track_exists, QStringLiteral("No Audio Track exists")));
+    return chooser(engine.audioTracks(), engine.currentAudioTrack(), m_util->getText(text::audio_track),
+                   m_util->getText(text::no_audio_track_exists));
 }
 
 } // namespace qiro

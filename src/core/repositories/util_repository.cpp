@@ -1,5 +1,7 @@
 #include "util_repository.h"
 
+#include "core/util/text_keys.h"
+
 #include "core/net/http_client.h"
 #include "core/net/json.h"
 #include "core/registry/deployment_settings.h"
@@ -48,6 +50,11 @@ QString UtilRepository::getLockCode() const
 QString UtilRepository::getText(const QString& key, const QString& fallback) const
 {
     return m_language->text(key, fallback);
+}
+
+QString UtilRepository::getText(QLatin1String key) const
+{
+    return getText(QString(key), QString(text::english(key)));
 }
 
 QString UtilRepository::formatAsGuid(const QString& hex32)

@@ -48,6 +48,8 @@ public:
 
     // The word of `key` in the selected language, else `fallback`.
     QString getText(const QString& key, const QString& fallback) const;
+    // The word of a key of text_keys.h, or its English word.
+    QString getText(QLatin1String key) const;
     // The word table and the language in use.
     LanguageStrings* language() const { return m_language; }
 

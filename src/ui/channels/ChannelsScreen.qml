@@ -82,7 +82,7 @@ BackgroundWidget {
                     BackBtn { objectName: "back"; onTap: root.goBack() }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: Words.live_channels ?? "Live Channels"
+                        text: Words.live_channels
                         color: Colors.amber
                         font: AppFonts.titleLarge
                     }
@@ -191,7 +191,7 @@ BackgroundWidget {
                         radiusSize: 20
                         color: Colors.tileHover
                         textStyle: AppFonts.titleSmall
-                        title: controller.channelLiked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                        title: controller.channelLiked ? Words.remove_favorite : Words.add_favorite
                         onTap: controller.toggleFavourite()
                     }
                 }

@@ -210,7 +210,7 @@ BackgroundWidget {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: (Words.sort_ty ?? "Sort By") + ": "
+                    text: Words.sort_ty + ": "
                     color: "white"
                     font: AppFonts.titleMedium
                 }
@@ -223,7 +223,7 @@ BackgroundWidget {
                     color: Colors.tileHover
                     textStyle: AppFonts.titleSmall
                     // The label stays whatever the mode.
-                    title: Words["default"] ?? "Default"
+                    title: Words["default"]
                     onTap: sortDialog.open()
                 }
                 Text {

@@ -8,7 +8,7 @@ AppDialog {
     objectName: "sortDialog"
     property int current
     signal chosen(int mode)
-    title: Words.sort_ty ?? "Sort By"
+    title: Words.sort_ty
     width: 330
     height: 40 + contentTop + 300 + contentBottom
 

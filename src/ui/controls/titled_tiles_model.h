@@ -2,13 +2,14 @@
 
 #include "core/repositories/util_repository.h"
 #include "core/util/language_strings.h"
+#include "core/util/text_keys.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 
 namespace qiro {
 
-// Tiles titled in the selected language (a text key and its English default each): the titles
+// Tiles titled in the selected language (a text key each, with its English word): the titles
 // follow a language change at once. Subclasses hold the tiles and add their own roles after
 // `TitleRole`.
 class TitledTilesModel : public QAbstractListModel {
@@ -26,10 +27,10 @@ public:
     }
 
 protected:
-    QString title(const char* key, const char* fallback) const
+    QString title(const char* key) const
     {
-        const QString english = QString::fromLatin1(fallback);
-        return m_util ? m_util->getText(QString::fromLatin1(key), english) : english;
+        const QLatin1String name(key);
+        return m_util ? m_util->getText(name) : QString(text::english(name));
     }
 
 private:

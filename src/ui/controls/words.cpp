@@ -23,9 +23,9 @@ Words* Words::create(QQmlEngine* engine, QJSEngine*)
 
 void Words::refresh()
 {
-    for (const QLatin1String key : text::allKeys) {
-        const QString name(key);
-        QVariant word;
+    for (const text::Word& entry : text::words) {
+        const QString name(entry.key);
+        QVariant word = QString(entry.english);
         if (m_language) {
             const auto& table = m_language->data();
             if (const auto it = table.constFind(name); it != table.constEnd())

@@ -12,8 +12,8 @@ namespace qiro {
 class LanguageStrings;
 
 // The words of the selected language for QML: one entry per text key (text_keys.h), holding the
-// word, or undefined where the language has none, so a binding writes its English default beside
-// the key (`Words.live_tv ?? "Live TV"`) and follows every language change.
+// word, or the key's English word where the language has none (`Words.live_tv`); bindings follow
+// every language change.
 class Words : public QQmlPropertyMap {
     Q_OBJECT
     QML_ELEMENT

@@ -137,10 +137,10 @@ Item {
                 spacing: 10
                 Repeater {
                     model: [
-                        [Words.release_date ?? "Release Date", controller.releaseDate],
-                        [Words.director ?? "Director", controller.director],
-                        [Words.length ?? "Length", controller.duration],
-                        [Words.cast ?? "Cast", controller.cast]
+                        [Words.release_date, controller.releaseDate],
+                        [Words.director, controller.director],
+                        [Words.length, controller.duration],
+                        [Words.cast, controller.cast]
                     ]
                     Row {
                         // A label longer than its column wraps instead of running into the value.
@@ -161,16 +161,16 @@ Item {
                 }
                 Row {
                     spacing: 20
-                    MediaButton { objectName: "watchMovie"; title: Words.watch_movie ?? "Watch Movie"; onTap: controller.play() }
+                    MediaButton { objectName: "watchMovie"; title: Words.watch_movie; onTap: controller.play() }
                     MediaButton {
                         objectName: "watchTrailer"
                         visible: controller.trailer.length > 0
-                        title: Words.watch_trailer ?? "Watch Trailer"
+                        title: Words.watch_trailer
                         onTap: Desktop.openUrl(controller.trailerUrl())
                     }
                     MediaButton {
                         objectName: "favourite"
-                        title: controller.liked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                        title: controller.liked ? Words.remove_favorite : Words.add_favorite
                         onTap: controller.like()
                     }
                 }
@@ -189,7 +189,7 @@ Item {
                     spacing: 10
                     Text { text: controller.seasonTitle; color: "white"; font: AppFonts.titleMedium }
                     Row {
-                        Text { width: 100; rightPadding: 8; wrapMode: Text.WordWrap; text: Words.release_date ?? "Release Date"; color: "white"; font: AppFonts.bodyLarge }
+                        Text { width: 100; rightPadding: 8; wrapMode: Text.WordWrap; text: Words.release_date; color: "white"; font: AppFonts.bodyLarge }
                         Text { text: controller.seasonReleaseDate; color: "white"; font: AppFonts.bodyLarge }
                     }
                     Item { width: 1; height: 10 }
@@ -210,12 +210,12 @@ Item {
                         MediaButton {
                             objectName: "seriesTrailer"
                             visible: controller.trailer.length > 0
-                            title: Words.watch_trailer ?? "Watch Trailer"
+                            title: Words.watch_trailer
                             onTap: Desktop.openUrl(controller.trailerUrl())
                         }
                         MediaButton {
                             objectName: "seriesFavourite"
-                            title: controller.liked ? (Words.remove_favorite ?? "Remove Favorite") : (Words.add_favorite ?? "Add Favorite")
+                            title: controller.liked ? Words.remove_favorite : Words.add_favorite
                             onTap: controller.like()
                         }
                     }

@@ -92,7 +92,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: Words.resume_plyaback_from_ast_position ?? "Resume playback from last position?"
+                text: Words.resume_plyaback_from_ast_position
                 color: "white"
                 font: AppFonts.bodyLarge
             }
@@ -105,7 +105,7 @@ Item {
                 width: 250; height: 40; radiusSize: 20
                 color: "transparent"; borderColor: "white"
                 textStyle: AppFonts.titleMedium
-                title: Words.ok ?? "Ok"
+                title: Words.ok
                 onTap: {
                     resume.close()
                     controller.resume(resume.seconds)
@@ -118,7 +118,7 @@ Item {
                 width: 250; height: 40; radiusSize: 20
                 color: "transparent"; borderColor: "white"
                 textStyle: AppFonts.titleMedium
-                title: Words.cancel ?? "Cancel"
+                title: Words.cancel
                 onTap: resume.close()
             }
         }

@@ -138,7 +138,7 @@ EpisodList DetailController::seasonEpisods() const
 void DetailController::followEpisods()
 {
     const EpisodsState& s = stores()->episods()->state();
-    const QString season = m_kind.isEmpty() ? QString() : stores()->services().util->getText(text::season, QStringLiteral("Season"));
+    const QString season = m_kind.isEmpty() ? QString() : stores()->services().util->getText(text::season);
     QVariantList seasons;
     for (qsizetype i = 0; i < s.seasons.size(); ++i)
         seasons << QVariantMap {{QStringLiteral("label"), season + QLatin1Char(' ') + QString::number(i + 1)}};

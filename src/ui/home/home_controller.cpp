@@ -18,13 +18,13 @@ constexpr const char* kContentScreen = "qrc:/qt/qml/Qiro/Contents/ContentScreen.
 }
 
 const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
-    {text::live_tv.data(), "Live TV", "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", ""},
-    {text::movies.data(), "Movies", "movie.png", kContentScreen, "movie"},
-    {text::series.data(), "Series", "series.png", kContentScreen, "series"},
-    {text::replay.data(), "Replay", "replay.png", "qrc:/qt/qml/Qiro/Reply/ReplyScreen.qml", ""},
-    {text::change_playlist.data(), "Change Playlist", "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
-    {text::search.data(), "Search", "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
-    {text::settings.data(), "Settings", "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},
+    {text::live_tv.data(), "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", ""},
+    {text::movies.data(), "movie.png", kContentScreen, "movie"},
+    {text::series.data(), "series.png", kContentScreen, "series"},
+    {text::replay.data(), "replay.png", "qrc:/qt/qml/Qiro/Reply/ReplyScreen.qml", ""},
+    {text::change_playlist.data(), "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
+    {text::search.data(), "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
+    {text::settings.data(), "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},
 }};
 
 HomeTilesModel::HomeTilesModel(QObject* parent) : TitledTilesModel(parent) { }
@@ -40,7 +40,7 @@ QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
         return {};
     const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case TitleRole: return title(tile.key, tile.fallback);
+    case TitleRole: return title(tile.key);
     case PictureRole: return ThemeImages::image(QString::fromLatin1(tile.image));
     case ScreenRole: return *tile.screen ? QString::fromLatin1(tile.screen) : kComingSoon;
     case KindRole: return QString::fromLatin1(tile.kind);

@@ -19,8 +19,7 @@ public:
     enum Role { PictureRole = TitleRole + 1, ScreenRole, KindRole };
 
     struct Tile {
-        const char* key;
-        const char* fallback;
+        const char* key; // a text key; its English word comes with it (text_keys.h)
         const char* image;
         const char* screen; // the QML screen of the section; empty while the section is not built
         const char* kind; // what the screen browses ("movie", "series"), empty for screens of one kind

@@ -31,7 +31,7 @@ Popup {
         Row {
             width: parent.width
             Repeater {
-                model: [Words.general ?? "General", Words.xd ?? "XC"]
+                model: [Words.general, Words.xd]
                 Item {
                     objectName: index === 0 ? "generalTab" : "xcTab"
                     width: parent.width / 2
@@ -59,7 +59,7 @@ Popup {
         NormalInputWidget {
             objectName: "nameField"
             width: parent.width
-            title: Words.playlist_name ?? "Playlist Name"
+            title: Words.playlist_name
             isValid: form.nameValid
             onChanged: (t) => form.name = t
         }
@@ -75,7 +75,7 @@ Popup {
             objectName: "userField"
             visible: !form.isGeneral
             width: parent.width
-            title: Words.user_name ?? "Username"
+            title: Words.user_name
             isValid: form.usernameValid
             onChanged: (t) => form.username = t
         }
@@ -83,7 +83,7 @@ Popup {
             objectName: "passwordField"
             visible: !form.isGeneral
             width: parent.width
-            title: Words.password ?? "Password"
+            title: Words.password
             obscureText: true
             isValid: form.passwordValid
             onChanged: (t) => form.password = t
@@ -99,7 +99,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: Colors.tileHover
-            title: Words.save ?? "Save"
+            title: Words.save
             onTap: form.save()
         }
         NormalBtn {
@@ -110,7 +110,7 @@ Popup {
             color: "transparent"
             borderColor: "white"
             enabled: !form.saving
-            title: Words.cancel ?? "Cancel"
+            title: Words.cancel
             onTap: root.close()
         }
     }

@@ -36,7 +36,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: Colors.tileHover
-            title: Words.connect ?? "Connect"
+            title: Words.connect
             onTap: { root.close(); root.connectRequested() }
         }
         NormalBtn {
@@ -46,7 +46,7 @@ Popup {
             height: 44
             radiusSize: 22
             color: "#B71C1C"
-            title: Words.delete ?? "Delete"
+            title: Words.delete
             onTap: { root.close(); root.deleteRequested() }
         }
     }

@@ -63,7 +63,7 @@ Item {
             Text {
                 id: badge
                 anchors.centerIn: parent
-                text: Words.playing_now ?? "Playing"
+                text: Words.playing_now
                 color: "white"
                 font: AppFonts.bodySmall
             }

@@ -38,7 +38,7 @@ BackgroundWidget {
                 BackBtn { onTap: root.goBack() }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Words.playlist ?? "Playlist"
+                    text: Words.playlist
                     color: "white"
                     font: AppFonts.titleLarge
                 }
@@ -87,7 +87,7 @@ BackgroundWidget {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: Words.playlsit_title ?? "QIRO PLAYER doesn't sell playlists or subscriptions"
+                    text: Words.playlsit_title
                     color: "white"
                     font: AppFonts.headlineMedium
                 }
@@ -96,7 +96,7 @@ BackgroundWidget {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     lineHeight: 1.5
-                    text: Words.playlsit_description ?? "Disclamimer: QIRO PLAYER is a general media player and it doesn not include any content. You have to provide you own content. QIRO PLAYER is not responsible for the content you use in the app"
+                    text: Words.playlsit_description
                     color: "white"
                     font: AppFonts.bodyMedium
                 }

@@ -31,7 +31,7 @@ BackgroundWidget {
         id: header
         y: 20
         width: parent.width
-        text: Words.catch_up_categoreis ?? "Catch Up Categories"
+        text: Words.catch_up_categoreis
         onBack: root.goBack()
     }
 

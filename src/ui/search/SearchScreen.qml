@@ -32,7 +32,7 @@ BackgroundWidget {
     SearchController {
         id: controller
         onChannelRequested: {
-            const page = root.StackView.view.push("qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", { title: Words.live_tv ?? "Live TV" })
+            const page = root.StackView.view.push("qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", { title: Words.live_tv })
             if (!page)
                 controller.returned()
         }
@@ -92,7 +92,7 @@ BackgroundWidget {
             id: sections
             width: body.width
             ResultRow {
-                heading: Words.live_tv ?? "Live TV"
+                heading: Words.live_tv
                 listName: "channelRow"
                 rowHeight: root.large ? 240 : 210
                 results: controller.channels
@@ -107,7 +107,7 @@ BackgroundWidget {
                 }
             }
             ResultRow {
-                heading: Words.movies ?? "Movies"
+                heading: Words.movies
                 listName: "movieRow"
                 rowHeight: root.large ? 300 : 270
                 results: controller.movies
@@ -122,7 +122,7 @@ BackgroundWidget {
                 }
             }
             ResultRow {
-                heading: Words.series ?? "Series"
+                heading: Words.series
                 listName: "seriesRow"
                 rowHeight: root.large ? 300 : 270
                 results: controller.series

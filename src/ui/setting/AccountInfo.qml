@@ -12,8 +12,8 @@ Column {
 
     Repeater {
         model: [
-            { label: Words.mac_address ?? "Mac Address", value: root.macAddress, name: "macAddress" },
-            { label: Words.device_key ?? "Device Key", value: root.deviceKey, name: "deviceKey" }
+            { label: Words.mac_address, value: root.macAddress, name: "macAddress" },
+            { label: Words.device_key, value: root.deviceKey, name: "deviceKey" }
         ]
         Item {
             width: root.width

@@ -30,7 +30,7 @@ Item {
             radiusSize: 20
             color: "transparent"
             borderColor: "white"
-            title: Words.cancel ?? "Cancel"
+            title: Words.cancel
             onTap: root.done()
         }
         NormalBtn {
@@ -39,7 +39,7 @@ Item {
             height: 40
             radiusSize: 20
             color: "#B71C1C"
-            title: Words.clear ?? "Clear"
+            title: Words.clear
             onTap: root.confirmed()
         }
     }

@@ -52,7 +52,7 @@ Item {
             radiusSize: 20
             color: "transparent"
             borderColor: "white"
-            title: (Words.cancel ?? "Cancel").toUpperCase()
+            title: Words.cancel.toUpperCase()
             onTap: root.done()
         }
         NormalBtn {
@@ -61,7 +61,7 @@ Item {
             height: 40
             radiusSize: 20
             color: Colors.blueAccent
-            title: (Words.ok ?? "Ok").toUpperCase()
+            title: Words.ok.toUpperCase()
             onTap: {
                 controller.save()
                 root.done()

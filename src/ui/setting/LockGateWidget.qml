@@ -29,7 +29,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideLeft
-            text: (Words.password ?? "Password").replace(/:/g, "") + ":"
+            text: Words.password.replace(/:/g, "") + ":"
             color: "white"
             font: AppFonts.bodyMedium
         }
@@ -52,7 +52,7 @@ Item {
             height: 40
             radiusSize: 20
             color: Colors.blueAccent
-            title: Words.ok ?? "OK"
+            title: Words.ok
             onTap: root.submit()
         }
         NormalBtn {
@@ -62,7 +62,7 @@ Item {
             radiusSize: 20
             color: "transparent"
             borderColor: "white"
-            title: Words.cancel ?? "Cancel"
+            title: Words.cancel
             onTap: root.done()
         }
     }

@@ -21,9 +21,9 @@ Item {
 
         Repeater {
             model: [
-                { name: "currentPin", label: (Words.password ?? "Password").replace(/:/g, "") + ":" },
-                { name: "newPin", label: (Words.new_password ?? "Password") + ":" },
-                { name: "confirmPin", label: (Words.confirm_password ?? "Confirm Password") + ":" }
+                { name: "currentPin", label: Words.password.replace(/:/g, "") + ":" },
+                { name: "newPin", label: Words.new_password + ":" },
+                { name: "confirmPin", label: Words.confirm_password + ":" }
             ]
             Row {
                 spacing: 15
@@ -65,7 +65,7 @@ Item {
             height: 40
             radiusSize: 20
             color: Colors.blueAccent
-            title: Words.ok ?? "OK"
+            title: Words.ok
             onTap: controller.changeLockCode()
         }
         NormalBtn {
@@ -75,7 +75,7 @@ Item {
             radiusSize: 20
             color: "transparent"
             borderColor: "white"
-            title: Words.cancel ?? "Cancel"
+            title: Words.cancel
             onTap: root.done()
         }
     }

@@ -23,7 +23,7 @@ BackgroundWidget {
     SettingController {
         id: controller
         onDialogRequested: (tile) => root.openDialog(tile)
-        onPinRequested: (tile) => root.showAlertDialog1(gateContent, 20, 200, Words.parent_control ?? "Parent control", 400, "white", tile)
+        onPinRequested: (tile) => root.showAlertDialog1(gateContent, 20, 200, Words.parent_control, 400, "white", tile)
     }
 
     // Opens the frame with a content; the dialog open before it closes.
@@ -49,28 +49,28 @@ BackgroundWidget {
         const white = "white"
         switch (tile) {
         case SettingController.ParentControl:
-            return showAlertDialog1(lockContent, 20, 330, Words.parent_control ?? "Parent control", 550, white, tile)
+            return showAlertDialog1(lockContent, 20, 330, Words.parent_control, 550, white, tile)
         case SettingController.HideLiveCategories:
-            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_channel_category ?? "Selct TV Categories you want to hide", 600, white, tile)
+            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_channel_category, 600, white, tile)
         case SettingController.HideVodCategories:
-            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_movie_category ?? "Selct Movie Categories you want to hide", 600, white, tile)
+            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_movie_category, 600, white, tile)
         case SettingController.HideSeriesCategories:
-            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_series_category ?? "Selct Series Categories you want to hide", 600, white, tile)
+            return showAlertDialog1(categoryContent, 15, 500, Words.select_lock_series_category, 600, white, tile)
         case SettingController.UserAccount:
-            return showAlertDialog1(accountContent, 20, 250, Words.user_account ?? "User Account", 600, "orange", tile)
+            return showAlertDialog1(accountContent, 20, 250, Words.user_account, 600, "orange", tile)
         case SettingController.ThemeChoice:
-            return showAlertDialog1(themeContent, 20, 250, Words.change_theme ?? "Change Theme", 600, white, tile)
+            return showAlertDialog1(themeContent, 20, 250, Words.change_theme, 600, white, tile)
         case SettingController.LanguageChoice:
-            return showAlertDialog1(languageContent, 5, controller.languageDialogHeight, Words.change_language ?? "Change Language", 400, white, tile)
+            return showAlertDialog1(languageContent, 5, controller.languageDialogHeight, Words.change_language, 400, white, tile)
         case SettingController.StreamFormat:
-            return showAlertDialog1(streamFormatContent, 5, 220, Words.stream_format ?? "Stream Format", 400, white, tile)
+            return showAlertDialog1(streamFormatContent, 5, 220, Words.stream_format, 400, white, tile)
         case SettingController.ClearCache:
-            return showAlertDialog1(clearContent, 15, 200, Words.clear_cache ?? "Clear Cache", 400, white, tile)
+            return showAlertDialog1(clearContent, 15, 200, Words.clear_cache, 400, white, tile)
         case SettingController.ClearMovieWatchList:
         case SettingController.ClearSeriesWatchList:
-            return showAlertDialog1(clearContent, 15, 200, Words.clear_watch_lists ?? "Clear Watch Lists", 400, white, tile)
+            return showAlertDialog1(clearContent, 15, 200, Words.clear_watch_lists, 400, white, tile)
         case SettingController.SubtitleSettings:
-            return showAlertDialog1(subtitleContent, 15, 170, Words.subtitle_setting ?? "Subtile Setting", 500, white, tile)
+            return showAlertDialog1(subtitleContent, 15, 170, Words.subtitle_setting, 500, white, tile)
         }
         return null
     }
@@ -87,7 +87,7 @@ BackgroundWidget {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: Words.settings ?? "Settings"
+            text: Words.settings
             color: "white"
             font: AppFonts.titleLarge
         }

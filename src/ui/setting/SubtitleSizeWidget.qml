@@ -13,7 +13,7 @@ Item {
         spacing: 15
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: Words.subtitle_size ?? "Subtitle Size"
+            text: Words.subtitle_size
             color: "white"
             font: AppFonts.bodyLarge
         }

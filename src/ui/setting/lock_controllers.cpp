@@ -82,7 +82,7 @@ bool SettingLockController::changeLockCode()
     m_confirmation.clear();
     emit textsChanged();
     emit changed();
-    util.showToast(util.getText(text::parent_account_password_changed, QStringLiteral("Your parent account password changed successfully")),
+    util.showToast(util.getText(text::parent_account_password_changed),
                    kSuccessToastWidth);
     return true;
 }

@@ -18,19 +18,19 @@
 namespace qiro {
 
 const std::array<SettingTilesModel::Tile, 12> SettingTilesModel::kTiles = {{
-    {text::parent_control.data(), "Parent control", u'\uf13e', true},
-    {text::hide_live_categories.data(), "Hide Live Categories", u'\uf070', false},
-    {text::hide_vod_categories.data(), "Hide Vod Categories", u'\uf070', false},
-    {text::hide_series_categories.data(), "Hide Series Categories", u'\uf070', false},
-    {text::user_account.data(), "User Account", u'\uf007', false},
-    {text::theme.data(), "Theme", u'\uf55d', true},
-    {text::change_language.data(), "Change Language", u'\uf0ac', true},
+    {text::parent_control.data(), u'\uf13e', true},
+    {text::hide_live_categories.data(), u'\uf070', false},
+    {text::hide_vod_categories.data(), u'\uf070', false},
+    {text::hide_series_categories.data(), u'\uf070', false},
+    {text::user_account.data(), u'\uf007', false},
+    {text::theme.data(), u'\uf55d', true},
+    {text::change_language.data(), u'\uf0ac', true},
     // The ticket of Font Awesome 5 Free: its older code point U+F145 has no glyph in the free fonts.
-    {text::stream_format.data(), "Stream Format", u'\uf3ff', true},
-    {text::clear_cache.data(), "Clear Cache", u'\uf1f8', true},
-    {text::clear_movie_watch_list.data(), "Clear Movie Watch List", u'\uf2ed', false},
-    {text::clear_series_watch_list.data(), "Clear Series Watch List", u'\uf2ed', false},
-    {text::subtitle_settings.data(), "Subtitle Settings", u'\uf20a', true},
+    {text::stream_format.data(), u'\uf3ff', true},
+    {text::clear_cache.data(), u'\uf1f8', true},
+    {text::clear_movie_watch_list.data(), u'\uf2ed', false},
+    {text::clear_series_watch_list.data(), u'\uf2ed', false},
+    {text::subtitle_settings.data(), u'\uf20a', true},
 }};
 
 SettingTilesModel::SettingTilesModel(QObject* parent) : TitledTilesModel(parent) { }
@@ -46,7 +46,7 @@ QVariant SettingTilesModel::data(const QModelIndex& index, int role) const
         return {};
     const Tile& tile = kTiles[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case TitleRole: return title(tile.key, tile.fallback);
+    case TitleRole: return title(tile.key);
     case GlyphRole: return QString(QChar(tile.glyph));
     case SolidRole: return tile.solid;
     default: return {};
@@ -194,8 +194,8 @@ bool SettingController::unlock(int tile, const QString& pin)
         return false;
     UtilRepository& util = *stores()->services().util;
     if (pin.isEmpty() || pin != util.getLockCode()) {
-        util.showToast(pin.isEmpty() ? util.getText(text::current_password_is_required, QStringLiteral("Please enter your current password"))
-                                     : util.getText(text::current_password_does_not_match, QStringLiteral("Current password does not match")),
+        util.showToast(pin.isEmpty() ? util.getText(text::current_password_is_required)
+                                     : util.getText(text::current_password_does_not_match),
                        SettingLockController::kErrorToastWidth, SettingLockController::kToastBottomPadding);
         return false;
     }

@@ -22,8 +22,7 @@ public:
     enum Role { GlyphRole = TitleRole + 1, SolidRole };
 
     struct Tile {
-        const char* key;
-        const char* fallback;
+        const char* key; // a text key; its English word comes with it (text_keys.h)
         char16_t glyph; // a Font Awesome 5 code point
         bool solid;     // the solid style, else the regular one
     };

@@ -58,14 +58,14 @@ Item {
             objectName: "chooserOk"
             width: 150; height: 40; radiusSize: 4
             color: Colors.tileHover
-            title: (Words.ok ?? "OK").toUpperCase()
+            title: Words.ok.toUpperCase()
             onTap: root.confirmed(root.selected)
         }
         NormalBtn {
             objectName: "chooserCancel"
             width: 150; height: 40; radiusSize: 4
             color: "transparent"; borderColor: "white"
-            title: (Words.cancel ?? "Cancel").toUpperCase()
+            title: Words.cancel.toUpperCase()
             onTap: root.cancelled()
         }
     }

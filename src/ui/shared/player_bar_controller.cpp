@@ -255,9 +255,9 @@ QVariantMap PlayerBarController::chooser(bool subtitles)
     QStringList labels;
     for (const Track& t : c.choices) {
         if (t.id == QLatin1String("no"))
-            labels << s.util->getText(text::off, QStringLiteral("Off")).toUpper();
+            labels << s.util->getText(text::off).toUpper();
         else if (t.id == QLatin1String("auto"))
-            labels << s.util->getText(text::auto_, QStringLiteral("Auto")).toUpper();
+            labels << s.util->getText(text::auto_).toUpper();
         else
             labels << t.language.value_or(QString()).toUpper();
     }

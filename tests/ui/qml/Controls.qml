@@ -12,7 +12,8 @@ ApplicationWindow {
         CheckItem { objectName: "check"; width: 300; title: "News"; isChecked: true }
         CopyTextWidget { text: "00:1A"; toastMessage: "" }
         SearchView { objectName: "search"; width: 300; iconFirst: false; text: "news"; property string sent; onEdited: (t) => sent = t }
-        Text { objectName: "word"; text: Words.live_tv ?? "Live TV" }
+        Text { objectName: "word"; text: Words.live_tv }
+        Text { objectName: "okWord"; text: Words.ok }
         TimeCounter { objectName: "clock" }
         ContentDefaultImage { width: 100; height: 100 }
         NetworkImage { objectName: "poster"; width: 100; height: 100; source: "http://127.0.0.1:1/poster.jpg" }
