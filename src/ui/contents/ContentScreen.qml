@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Qiro.Controls
 import Qiro.Shared
 import Qiro.Contents
+import Qiro.Details
 
 // Movies or series: the categories with their counts on the left; the search, the sort choice and
 // the grid of posters on the right. Left and Right move in the focused list, Tab switches list.
@@ -40,11 +41,12 @@ BackgroundWidget {
     // Back from the detail screen (also when this screen first shows): tiles open again.
     StackView.onActivated: controller.detailClosed()
 
+    Component { id: detailScreen; ContentDetailScreen {} }
     ContentsController {
         id: controller
         kind: root.kind
         onDetailRequested: (kind, itemId) => {
-            const page = root.StackView.view.push("qrc:/qt/qml/Qiro/Details/ContentDetailScreen.qml", { kind: kind, itemId: itemId })
+            const page = root.StackView.view.push(detailScreen, { kind: kind, itemId: itemId })
             if (!page)
                 controller.detailClosed()
         }

@@ -23,11 +23,12 @@ Item {
         root.StackView.view.pop()
     }
 
+    Component { id: playerScreen; PlayerScreen {} }
     DetailController {
         id: controller
         kind: root.kind
         itemId: root.itemId
-        onPlayRequested: (kind, id) => root.StackView.view.push("qrc:/qt/qml/Qiro/Details/PlayerScreen.qml", { kind: kind, itemId: id })
+        onPlayRequested: (kind, id) => root.StackView.view.push(playerScreen, { kind: kind, itemId: id })
         onEpisodsRewound: episodeList.contentY = 0
     }
 

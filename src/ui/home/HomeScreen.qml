@@ -2,6 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Qiro.Controls
 import Qiro.Home
+import Qiro.Channels
+import Qiro.Contents
+import Qiro.Reply
+import Qiro.Playlist
+import Qiro.Search
+import Qiro.Setting
 
 // The hub: clock and account expiry, the logo, and the seven section tiles.
 BackgroundWidget {
@@ -13,8 +19,15 @@ BackgroundWidget {
 
     HomeController { id: controller }
 
-    // Screens that browse one of several kinds are told which.
-    function open(screen, title, kind) {
+    // The section screens by type; screens that browse one of several kinds are told which.
+    Component { id: liveTvScreen; ChannelsScreen {} }
+    Component { id: contentsScreen; ContentScreen {} }
+    Component { id: replayScreen; ReplyScreen {} }
+    Component { id: playlistsScreen; PlaylistScreen {} }
+    Component { id: searchScreen; SearchScreen {} }
+    Component { id: settingsScreen; SettingScreen {} }
+    function open(section, title, kind) {
+        const screen = [liveTvScreen, contentsScreen, replayScreen, playlistsScreen, searchScreen, settingsScreen][section]
         root.StackView.view.push(screen, kind ? { title: title, kind: kind } : { title: title })
     }
 
@@ -71,7 +84,7 @@ BackgroundWidget {
                 large: root.large
                 title: model.title
                 picture: model.picture
-                onClicked: root.open(model.screen, model.title, model.kind)
+                onClicked: root.open(model.section, model.title, model.kind)
                 KeyNavigation.right: index < repeater.count - 1 ? repeater.itemAt(index + 1) : null
                 KeyNavigation.left: index > 0 ? repeater.itemAt(index - 1) : null
                 onActiveFocusChanged: if (activeFocus) root.focusedTile = index

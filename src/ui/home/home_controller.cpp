@@ -12,19 +12,14 @@
 
 namespace qiro {
 
-namespace {
-const QString kComingSoon = QStringLiteral("qrc:/qt/qml/Qiro/Controls/ComingSoonScreen.qml");
-constexpr const char* kContentScreen = "qrc:/qt/qml/Qiro/Contents/ContentScreen.qml";
-}
-
 const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
-    {text::live_tv.data(), "live.png", "qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", ""},
-    {text::movies.data(), "movie.png", kContentScreen, "movie"},
-    {text::series.data(), "series.png", kContentScreen, "series"},
-    {text::replay.data(), "replay.png", "qrc:/qt/qml/Qiro/Reply/ReplyScreen.qml", ""},
-    {text::change_playlist.data(), "change_server.png", "qrc:/qt/qml/Qiro/Playlist/PlaylistScreen.qml", ""},
-    {text::search.data(), "refresh.png", "qrc:/qt/qml/Qiro/Search/SearchScreen.qml", ""},
-    {text::settings.data(), "settings.png", "qrc:/qt/qml/Qiro/Setting/SettingScreen.qml", ""},
+    {text::live_tv.data(), "live.png", LiveTv, ""},
+    {text::movies.data(), "movie.png", Contents, "movie"},
+    {text::series.data(), "series.png", Contents, "series"},
+    {text::replay.data(), "replay.png", Replay, ""},
+    {text::change_playlist.data(), "change_server.png", Playlists, ""},
+    {text::search.data(), "refresh.png", Search, ""},
+    {text::settings.data(), "settings.png", Settings, ""},
 }};
 
 HomeTilesModel::HomeTilesModel(QObject* parent) : TitledTilesModel(parent) { }
@@ -42,7 +37,7 @@ QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case TitleRole: return title(tile.key);
     case PictureRole: return ThemeImages::image(QString::fromLatin1(tile.image));
-    case ScreenRole: return *tile.screen ? QString::fromLatin1(tile.screen) : kComingSoon;
+    case SectionRole: return static_cast<int>(tile.section);
     case KindRole: return QString::fromLatin1(tile.kind);
     default: return {};
     }
@@ -50,7 +45,7 @@ QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> HomeTilesModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {PictureRole, "picture"}, {ScreenRole, "screen"}, {KindRole, "kind"}};
+    return {{TitleRole, "title"}, {PictureRole, "picture"}, {SectionRole, "section"}, {KindRole, "kind"}};
 }
 
 HomeController::HomeController(QObject* parent) : ScreenController(parent), m_tiles(this) { }

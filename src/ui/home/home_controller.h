@@ -16,12 +16,14 @@ class UtilRepository;
 class HomeTilesModel : public TitledTilesModel {
     Q_OBJECT
 public:
-    enum Role { PictureRole = TitleRole + 1, ScreenRole, KindRole };
+    enum Role { PictureRole = TitleRole + 1, SectionRole, KindRole };
+    // The screen a tile opens (the home screen holds the screens' types).
+    enum Section { LiveTv, Contents, Replay, Playlists, Search, Settings };
 
     struct Tile {
         const char* key; // a text key; its English word comes with it (text_keys.h)
         const char* image;
-        const char* screen; // the QML screen of the section; empty while the section is not built
+        Section section;
         const char* kind; // what the screen browses ("movie", "series"), empty for screens of one kind
     };
     static const std::array<Tile, 7> kTiles;

@@ -7,6 +7,7 @@ import Qiro.Reply
 // A channel whose guide has come opens its programmes.
 BackgroundWidget {
     id: root
+    Component { id: programScreen; ReplyProgramScreen {} }
     objectName: "replyChannelScreen"
     property string title
     property alias categoryId: controller.categoryId
@@ -64,8 +65,7 @@ BackgroundWidget {
             archive: model.tvArchive
             onTap: {
                 if (tile.guide.open())
-                    root.StackView.view.push("qrc:/qt/qml/Qiro/Reply/ReplyProgramScreen.qml",
-                                             { guide: tile.guide, title: model.title })
+                    root.StackView.view.push(programScreen, { guide: tile.guide, title: model.title })
             }
             Keys.onUpPressed: root.focusTile(index - 1)
             Keys.onDownPressed: root.focusTile(index + 1)

@@ -7,6 +7,7 @@ import Qiro.Reply
 // are not listed.
 BackgroundWidget {
     id: root
+    Component { id: channelScreen; ReplyChannelScreen {} }
     objectName: "replyScreen"
     property string title
     focus: true
@@ -64,8 +65,7 @@ BackgroundWidget {
             width: grid.cellWidth - 20
             title: modelData.title
             count: modelData.count
-            onTap: root.StackView.view.push("qrc:/qt/qml/Qiro/Reply/ReplyChannelScreen.qml",
-                                             { categoryId: modelData.id, title: modelData.title })
+            onTap: root.StackView.view.push(channelScreen, { categoryId: modelData.id, title: modelData.title })
             Keys.onLeftPressed: root.focusTile(index - 1)
             Keys.onRightPressed: root.focusTile(index + 1)
             Keys.onUpPressed: root.focusTile(index - 2)

@@ -2,6 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Qiro.Controls
 import Qiro.Search
+import Qiro.Channels
+import Qiro.Details
 
 // Searches the whole catalogue at once: the channels, movies and series whose titles contain the
 // typed text, in three rows of cards. A channel opens live TV on it; a movie or series its details.
@@ -29,15 +31,17 @@ BackgroundWidget {
             root.StackView.view.pop()
     }
 
+    Component { id: channelsScreen; ChannelsScreen {} }
+    Component { id: detailScreen; ContentDetailScreen {} }
     SearchController {
         id: controller
         onChannelRequested: {
-            const page = root.StackView.view.push("qrc:/qt/qml/Qiro/Channels/ChannelsScreen.qml", { title: Words.live_tv })
+            const page = root.StackView.view.push(channelsScreen, { title: Words.live_tv })
             if (!page)
                 controller.returned()
         }
         onDetailRequested: (kind, itemId) => {
-            const page = root.StackView.view.push("qrc:/qt/qml/Qiro/Details/ContentDetailScreen.qml", { kind: kind, itemId: itemId })
+            const page = root.StackView.view.push(detailScreen, { kind: kind, itemId: itemId })
             if (!page)
                 controller.returned()
         }
