@@ -66,7 +66,8 @@ private slots:
     {
         const QStringList files {"bin/qiro-player", "bin/qiro-tool", "share/qiro-player/qiro-player.ini",
                                  "share/applications/tv.qiro.Player.desktop", "share/metainfo/tv.qiro.Player.metainfo.xml",
-                                 "share/doc/qiro-player/fonts/FontAwesome-LICENSE.txt", "share/doc/qiro-player/fonts/Roboto-copyright"};
+                                 "share/doc/qiro-player/copyright", "share/doc/qiro-player/fonts/FontAwesome-LICENSE.txt",
+                                 "share/doc/qiro-player/fonts/Roboto-copyright"};
         for (const QString& f : files)
             QVERIFY2(QFile::exists(m_prefix.filePath(f)), qPrintable(f));
         for (int n : {16, 24, 32, 48, 64, 128, 256, 512})
