@@ -38,6 +38,36 @@ bool positionNear(const MpvEngine& engine, double seconds)
     return QTest::qWaitFor([&] { return std::abs(engine.positionSeconds() - seconds) < 0.5; }, 10000);
 }
 
+// An engine drawing into a software video item, in a window of its own.
+struct SoftwarePlayer {
+    QQuickView view;
+    std::unique_ptr<QQuickItem> root;
+    MpvEngine* engine = nullptr;
+    MpvSoftwareVideo* video = nullptr;
+
+    // The engine takes QIRO_MPV_OPTIONS as it is now.
+    bool make()
+    {
+        view.engine()->addImportPath("qrc:/qt/qml");
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
+                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { objectName: 'video'; anchors.fill: "
+                          "parent; engine: e } }",
+                          QUrl());
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            qWarning() << component.errorString();
+            return false;
+        }
+        root->setParentItem(view.contentItem());
+        view.resize(320, 180);
+        view.show();
+        engine = root->property("engine").value<MpvEngine*>();
+        video = root->findChild<MpvSoftwareVideo*>("video");
+        return QTest::qWaitForWindowExposed(&view) && engine && video;
+    }
+};
+
 } // namespace
 
 class TestPlayer : public QObject {
@@ -106,20 +136,11 @@ private slots:
     {
         const QByteArray options = qgetenv("QIRO_MPV_OPTIONS");
         qputenv("QIRO_MPV_OPTIONS", "ao=alsa,audio-device=alsa/qiro-no-such-device,hwdec=no");
-        QQuickView view;
-        view.engine()->addImportPath("qrc:/qt/qml");
-        QQmlComponent component(view.engine());
-        component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
-                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { anchors.fill: parent; engine: e } }",
-            QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        SoftwarePlayer player;
+        const bool made = player.make();
         qputenv("QIRO_MPV_OPTIONS", options);
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParentItem(view.contentItem());
-        view.resize(320, 180);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* engine = root->property("engine").value<MpvEngine*>();
+        QVERIFY(made);
+        MpvEngine* engine = player.engine;
         QSignalSpy errors(engine, &MpvEngine::errorOccurred);
         QSignalSpy noSound(engine, &MpvEngine::audioOutputFailed);
         engine->open(m_media.path("clip.ts"));
@@ -302,32 +323,20 @@ private slots:
     // The software view draws libmpv's real frame: red on the left, blue on the right.
     void softwareViewShowsTheFrame()
     {
-        QQuickView view;
-        view.engine()->addImportPath("qrc:/qt/qml");
-        QQmlComponent component(view.engine());
-        component.setData("import QtQuick\nimport Qiro.Player\nItem { width: 320; height: 180\n"
-                          "property alias engine: e\nMpvEngine { id: e }\nMpvSoftwareVideo { objectName: 'video'; anchors.fill: "
-                          "parent; engine: e } }",
-            QUrl());
-        auto* root = qobject_cast<QQuickItem*>(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParentItem(view.contentItem());
-        view.resize(320, 180);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* engine = root->property("engine").value<MpvEngine*>();
-        auto* video = root->findChild<MpvSoftwareVideo*>("video");
-        QVERIFY(engine && video);
+        SoftwarePlayer player;
+        QVERIFY(player.make());
+        MpvEngine* engine = player.engine;
+        MpvSoftwareVideo* video = player.video;
         engine->open(m_media.path("clip.ts"));
         auto isRed = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; };
         auto isBlue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
         QTRY_VERIFY_WITH_TIMEOUT(isRed(video->lastFrame().pixel(80, 90)), 10000);
         const QImage frame = video->lastFrame();
         QVERIFY(isBlue(frame.pixel(240, 90)));
-        QVERIFY(isRed(view.grabWindow().pixel(40, 40)));
+        QVERIFY(isRed(player.view.grabWindow().pixel(40, 40)));
         engine->release(); // the view still holds its render context: nothing breaks
         QTest::qWait(100);
-        delete root;
+        player.root.reset();
     }
 };
 
