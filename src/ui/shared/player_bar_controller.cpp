@@ -13,9 +13,7 @@ namespace qiro {
 
 ControlsVisibility::ControlsVisibility(QObject* parent) : QObject(parent)
 {
-    m_hide.setSingleShot(true);
-    m_hide.setInterval(kShownFor);
-    connect(&m_hide, &QTimer::timeout, this, [this] { set(false); });
+    connect(&m_hide, &Countdown::timeout, this, [this] { set(false); });
 }
 
 void ControlsVisibility::mouseMoved()
