@@ -77,8 +77,11 @@ void PlayerBarController::setEngine(MpvEngine* engine)
         // A live stream that comes to its end (the server closed it) holds its last frame: it
         // shows as lost, and play opens it again.
         connect(m_engine, &MpvEngine::endedChanged, this, [this] {
-            if (m_engine->ended() && isChannel())
+            if (m_engine->ended() && isChannel()) {
                 setStatus(Error);
+                // libmpv may still report the last position after the end: that is not playing on.
+                m_errorAt = m_engine->position();
+            }
         });
         connect(m_engine, &MpvEngine::errorOccurred, this, [this] {
             setStatus(Error);
