@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("shown again after leaving") << "mlm"
                                                    << "101";
         QTest::newRow("shown again for the full time") << "mlpmj"
-                                               << "10011";
+                                                       << "10011";
         QTest::newRow("the small player shows none") << "smb"
                                                      << "001";
     }
