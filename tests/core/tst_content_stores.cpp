@@ -115,14 +115,27 @@ private slots:
         QCOMPARE(content()->state().selectedChannelCategoryIndex, 4);
         content()->selectChannel(false, 2);
 
+        // Every pause of the edits sent so far has ended once the pause of a later edit ends: it
+        // began after theirs, and timers of one thread fire in the order they fall due. The later
+        // edit goes to the other text, unchanged, so neither text moves.
+        auto pausesOver = [&](bool primary) {
+            const std::size_t before = log.states.size();
+            if (primary)
+                content()->searchTitle(false, content()->state().secondSearchTitle);
+            else
+                content()->searchTitle(true, content()->state().searchTitle);
+            return log.waitFor(before + 2);
+        };
+
         // Two searches sent together: the second SEARCH equals the first and is not published, and
         // only the latest text is published after the pause.
         log.states.clear();
         content()->searchTitle(true, "a");
         content()->searchTitle(true, "ab");
         QVERIFY(log.waitFor(2));
-        QTest::qWait(30);
-        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
+        QVERIFY(pausesOver(true));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED, S::SEARCH, S::SEARCHED}));
+        QCOMPARE(log.states[1].searchTitle, QString("ab"));
         QCOMPARE(content()->state().searchTitle, QString("ab"));
 
         // The same for the search screen's text, which takes no part in the state's equality: a
@@ -130,7 +143,7 @@ private slots:
         for (const char* text : {"q", "qu", "qui", "quie", "quiet"})
             content()->searchTitle(false, QString::fromLatin1(text));
         QTRY_COMPARE(content()->state().secondSearchTitle, QString("quiet"));
-        QTest::qWait(30);
+        QVERIFY(pausesOver(false));
         QCOMPARE(content()->state().secondSearchTitle, QString("quiet"));
 
         // The search screen's text takes no part in equality; it goes out with the SEARCHED state
@@ -138,9 +151,9 @@ private slots:
         log.states.clear();
         content()->searchTitle(false, "zz");
         QVERIFY(log.waitFor(2));
-        QTest::qWait(20);
-        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED}));
-        QCOMPARE(log.states.back().secondSearchTitle, QString("zz"));
+        QVERIFY(pausesOver(false));
+        QCOMPARE(log.statuses<S>(), std::vector<S>({S::SEARCH, S::SEARCHED, S::SEARCH, S::SEARCHED}));
+        QCOMPARE(log.states[1].secondSearchTitle, QString("zz"));
         QCOMPARE(content()->state().secondSearchTitle, QString("zz"));
 
         log.states.clear();
@@ -190,9 +203,14 @@ private slots:
         QVERIFY(log.waitFor(8));
         QCOMPARE(log.states.back().status, S::WATCHED);
         // Other kinds stay at LIKE.
+        const std::size_t before = log.states.size();
         content()->liked(ContentsType::episod, "1-2", true);
-        QTest::qWait(30);
         QCOMPARE(content()->state().status, S::LIKE);
+        // A later mark's closing state comes after anything the episode's mark would still publish.
+        content()->watched(ContentsType::movie, "nope");
+        QVERIFY(log.waitFor(before + 3));
+        const std::vector<S> all = log.statuses<S>();
+        QCOMPARE(std::vector<S>(all.begin() + before, all.end()), std::vector<S>({S::LIKE, S::WATCH, S::WATCHED}));
 
         log.states.clear();
         content()->clear();
@@ -485,9 +503,10 @@ private slots:
         QCOMPARE(m_env->storage->getStringData(keys::watchedSeries), show->id + ",");
 
         episods()->watched(m_stores.get(), show->id + "-" + second);
-        QVERIFY(log.waitFor(4));
-        QTest::qWait(30);
+        // A mark of the series is sent before the episode's own and publishes its WATCH before
+        // this call returns (a handler starts when its event arrives): nothing to wait for.
         QCOMPARE(contentLog.states.size(), std::size_t(2)); // not marked again
+        QVERIFY(log.waitFor(4));
         QCOMPARE(m_env->storage->getStringData(keys::watchedEpisods), show->id + "-" + second + "," + show->id + "-" + first + ",");
 
         episods()->liked(m_stores.get(), show->id + "-" + first, true);

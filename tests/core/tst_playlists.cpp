@@ -262,7 +262,7 @@ private slots:
         bloc()->selectPlayList(m_stores.get(), "2", false);
         QTRY_COMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0][0].toString(), QString("Cannot open the data of this playlist: it is in use by another program"));
-        QTest::qWait(100);
+        // The toast is the refused selection's last step: its handler ended with it.
         QVERIFY(log.states.empty());
         QCOMPARE(*bloc()->state().selectedPlaylistId, QString("1"));
         QCOMPARE(m_env->storage->getCoreData(keys::recentPlaylistId), QString("1"));
@@ -361,8 +361,11 @@ private slots:
         // Selecting with no playlist publishes nothing.
         test::StateLog log(bloc());
         bloc()->selectPlayList(m_stores.get(), "1", false);
-        QTest::qWait(100);
-        QVERIFY(log.states.empty());
+        // An update sent after it is published after anything the selection would publish.
+        bloc()->updatePlayList({});
+        QVERIFY(log.waitFor(2));
+        QCOMPARE(log.statuses<PlayListProcessStatus>(),
+                 std::vector<PlayListProcessStatus>({PlayListProcessStatus::UPDATE, PlayListProcessStatus::UPDATED}));
     }
 
     void changingThePin()
@@ -488,7 +491,8 @@ private slots:
         QCOMPARE(m_env->session->xtreamPassword, QString("secret"));
         QCOMPARE(m_env->session->xtreamApiUrl, m_server->base() + "/player_api.php?username=who&password=secret");
         if (expiry == "-") {
-            QTest::qWait(80);
+            // The login has ended; an update of the expiry it asked for would have published its
+            // EXPIRE_UPDATE at once (a handler starts when its event arrives).
             QVERIFY(user.states.empty());
         } else {
             QVERIFY(user.waitFor(2));

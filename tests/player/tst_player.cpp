@@ -223,7 +223,13 @@ private slots:
         engine.setVolume(250);
         QTRY_COMPARE(engine.volume(), 200.0);
         PlayerRepository::volumUp(engine);
-        QTest::qWait(100);
+        QCOMPARE(engine.volume(), 200.0);
+        // libmpv takes requests in order: the report of a seek asked for after the step comes
+        // after its report of the volume the step set.
+        QTRY_VERIFY_WITH_TIMEOUT(engine.durationSeconds() > 0, 10000); // loaded: it can seek
+        QVERIFY(engine.positionSeconds() < 5);
+        engine.seek(6);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() >= 5.5, 10000);
         QCOMPARE(engine.volume(), 200.0);
         engine.setVolume(-5);
         QTRY_COMPARE(engine.volume(), 0.0);
@@ -335,7 +341,9 @@ private slots:
         QVERIFY(isBlue(frame.pixel(240, 90)));
         QVERIFY(isRed(player.view.grabWindow().pixel(40, 40)));
         engine->release(); // the view still holds its render context: nothing breaks
-        QTest::qWait(100);
+        QSignalSpy swapped(&player.view, &QQuickWindow::frameSwapped);
+        video->update();
+        QVERIFY(swapped.wait(10000)); // the view has drawn with the engine gone
         player.root.reset();
     }
 };

@@ -270,7 +270,11 @@ private slots:
         const auto b = c.selectedChannel();
         QTRY_VERIFY(!c.programmes().isEmpty());
         const QVariantList shown = c.programmes();
-        QTest::qWait(1500); // the first answer arrives meanwhile
+        // A request as slow, sent after the first, is answered after it: by then the first answer
+        // has come and gone.
+        m_server->fault("/player_api.php", "slow", "get_simple_data_table", 1200, 1);
+        QCoro::waitFor(m_env->content->getPrograms(b->id));
+        QCoreApplication::processEvents();
         QCOMPARE(c.programmes(), shown);
         QCOMPARE(c.selectedChannel(), b);
         const GuideResult own = QCoro::waitFor(m_env->content->getPrograms(b->id));

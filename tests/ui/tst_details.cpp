@@ -273,18 +273,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(p.engine.positionSeconds() - 3000) < 2, 10000);
 
         // Leaving at 3% saves nothing, at 40% saves 0.40, at 99.5% keeps that.
+        // A save is a mark of the content store, which publishes its first state as soon as it is
+        // asked (a handler starts when its event arrives): an empty log right after the call
+        // says none was asked for.
         QVERIFY(playedTo(p.engine, kLong * 0.03));
+        test::StateLog marks(content());
         p.screen.savePosition();
-        QTest::qWait(100);
+        QVERIFY(marks.states.empty());
         QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), movieId + "-0.50");
         QVERIFY(playedTo(p.engine, kLong * 0.4));
         p.screen.savePosition();
         QTRY_COMPARE(m_env->storage->getStringData(keys::continueWatchMovies), movieId + "-0.40");
         QVERIFY(playedTo(p.engine, kLong * 0.995));
         QSignalSpy closed(&p.screen, &PlayerScreenController::closeRequested);
+        marks.states.clear();
         p.screen.back();
         QCOMPARE(closed.size(), 1);
-        QTest::qWait(100);
+        QVERIFY(marks.states.empty()); // as above: no save was asked for
         QCOMPARE(m_env->storage->getStringData(keys::continueWatchMovies), movieId + "-0.40");
     }
 

@@ -10,6 +10,7 @@
 #include "core/blocs/app_stores.h"
 #include "core/repositories/store_keys.h"
 #include "core/util/clock.h"
+#include "core/util/countdown.h"
 #include "player/mpv_engine.h"
 #include "player/mpv_video.h"
 #include "ui/controls/app_fonts.h"
@@ -64,8 +65,11 @@ private slots:
         QCOMPARE(seen.mid(0, 3), QList<Status>({ Status::Playing, Status::Buffering, Status::Playing }));
         engine.open("http://127.0.0.1:1/gone.ts");
         QTRY_COMPARE_WITH_TIMEOUT(bar.status(), Status::Error, 10000);
+        // It stays. libmpv ends no failed file with a report that would mark the last of them
+        // (its property reports are not ordered with the answers to requests, and there is no
+        // file to seek in): the test gives the reports a moment instead.
         QTest::qWait(300);
-        QCOMPARE(bar.status(), Status::Error); // it stays
+        QCOMPARE(bar.status(), Status::Error);
         // A stream that plays after all takes the picture away.
         engine.open(m_media.path("long.mp4"));
         QTRY_COMPARE_WITH_TIMEOUT(bar.status(), Status::Playing, 10000);
@@ -73,18 +77,22 @@ private slots:
 
     void panelsShowAndHide_data()
     {
-        // m: the mouse moves (then 50 ms), p: 300 ms pass, w: 700 ms pass, l: the mouse leaves,
-        // s / b: the player becomes small / big. The panels stay 600 ms in this test.
+        // m: the mouse moves, p: 4 s pass, w: 7 s pass, j: 6.999 s pass, k: 1 ms passes, l: the
+        // mouse leaves, s / b: the player becomes small / big. The panels stay 7 s.
         QTest::addColumn<QString>("events");
         QTest::addColumn<QString>("shown"); // panels shown after each event
         QTest::newRow("move shows, the time hides") << "mw"
                                                     << "10";
+        QTest::newRow("shown until the last millisecond") << "mjk"
+                                                          << "110";
         QTest::newRow("moving again does not restart the time") << "mpmp"
                                                                 << "1110";
         QTest::newRow("leaving hides at once") << "ml"
                                                << "10";
         QTest::newRow("shown again after leaving") << "mlm"
                                                    << "101";
+        QTest::newRow("shown again for the full time") << "mlpmj"
+                                                       << "10011";
         QTest::newRow("the small player shows none") << "smb"
                                                      << "001";
     }
@@ -92,22 +100,26 @@ private slots:
     {
         QFETCH(QString, events);
         QFETCH(QString, shown);
+        using std::chrono::milliseconds;
+        ManualTime time;
         PlayerBarController bar(m_stores.get(), nullptr);
-        bar.visibility().setShownFor(std::chrono::milliseconds(600));
+        QCOMPARE(milliseconds(ControlsVisibility::kShownFor), milliseconds(7000));
         QString got;
         for (const QChar e : events) {
-            if (e == 'm') {
+            if (e == 'm')
                 bar.mouseMoved();
-                QTest::qWait(50);
-            } else if (e == 'p') {
-                QTest::qWait(300);
-            } else if (e == 'w') {
-                QTest::qWait(700);
-            } else if (e == 'l') {
+            else if (e == 'p')
+                time.advance(milliseconds(4000));
+            else if (e == 'w')
+                time.advance(ControlsVisibility::kShownFor);
+            else if (e == 'j')
+                time.advance(milliseconds(6999));
+            else if (e == 'k')
+                time.advance(milliseconds(1));
+            else if (e == 'l')
                 bar.mouseLeft();
-            } else {
+            else
                 bar.setSmall(e == 's');
-            }
             got += bar.panelsShown() ? '1' : '0';
         }
         QCOMPARE(got, shown);
@@ -140,14 +152,20 @@ private slots:
             QVERIFY(bar.keyPressed(Qt::Key_Up));
         QTRY_COMPARE(engine.volume(), 200.0);
         bar.volumeUpButton();
-        QTest::qWait(100);
+        QCOMPARE(engine.volume(), 200.0);
+        // libmpv takes requests in order: the report of a seek asked for after the button comes
+        // after its report of any volume the button set.
+        engine.seek(20);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine.positionSeconds() - 20) < 1, 10000);
         QCOMPARE(engine.volume(), 200.0);
         bar.volumeDownButton();
         QTRY_COMPARE(engine.volume(), 190.0);
         bar.setVolumeFraction(0);
         QTRY_COMPARE(engine.volume(), 0.0);
         bar.volumeDownButton();
-        QTest::qWait(100);
+        QCOMPARE(engine.volume(), 0.0);
+        engine.seek(40); // as above: reported after the button's volume
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(engine.positionSeconds() - 40) < 1, 10000);
         QCOMPARE(engine.volume(), 0.0);
         bar.skip(true);
         bar.skip(false);

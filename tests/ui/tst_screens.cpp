@@ -9,10 +9,13 @@
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/user_bloc.h"
+#include "core/util/clock.h"
+#include "core/util/countdown.h"
 #include "core/util/language_strings.h"
 #include "core/util/text_keys.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/controls/app_scope.h"
+#include "ui/controls/clock_text.h"
 #include "ui/controls/toast_queue.h"
 #include "ui/home/home_controller.h"
 #include "ui/playlist/playlist_controller.h"
@@ -24,6 +27,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include "support/qml_plugins.h"
@@ -69,6 +73,7 @@ private slots:
 
     void toastsQueueAndPlacement()
     {
+        ManualTime time;
         ToastQueue queue(nullptr);
         QSignalSpy changed(&queue, &ToastQueue::changed);
         queue.show({"first", 300, false, 0});
@@ -77,10 +82,50 @@ private slots:
         QCOMPARE(queue.pending(), 1);
         // Centred, 300 wide, its lower edge 30 below the middle of a 1280 x 720 window.
         QCOMPARE(queue.placement(1280, 720, 50), QRectF(490, 720 - 330 - 50, 300, 50));
-        QTRY_COMPARE_WITH_TIMEOUT(queue.message(), QString("second"), 1500);
+        // Each shows for a second to the millisecond.
+        time.advance(ToastQueue::kShowTime - std::chrono::milliseconds(1));
+        QCOMPARE(queue.message(), QString("first"));
+        time.advance(std::chrono::milliseconds(1));
+        QCOMPARE(queue.message(), QString("second"));
+        QCOMPARE(queue.pending(), 0);
         QCOMPARE(queue.placement(1280, 720, 50), QRectF(440, 720 - 30 - 50, 400, 50)); // 30 above the bottom
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), 1500);
+        time.advance(ToastQueue::kShowTime - std::chrono::milliseconds(1));
+        QVERIFY(queue.showing());
+        time.advance(std::chrono::milliseconds(1));
+        QVERIFY(!queue.showing());
         QCOMPARE(changed.size(), 3);
+        // A toast asked for while none shows is shown at once, for its full second.
+        queue.show({"third", 300, false, 0});
+        QCOMPARE(queue.message(), QString("third"));
+        time.advance(ToastQueue::kShowTime - std::chrono::milliseconds(1));
+        QVERIFY(queue.showing());
+        time.advance(std::chrono::milliseconds(1));
+        QVERIFY(!queue.showing());
+    }
+
+    // The clock shows the time of day in the default pattern and follows it every second.
+    void clockFollowsTheTime()
+    {
+        using std::chrono::milliseconds;
+        ManualTime time;
+        QDateTime now(QDate(2024, 3, 7), QTime(9, 41, 59, 500));
+        clock::setSource([&] { return now; });
+        const auto restore = qScopeGuard([] { clock::setSource({}); });
+        ClockText text(nullptr);
+        QCOMPARE(text.time(), UtilRepository::formatTime(now, UtilRepository::defaultTimeFormat()));
+        const QString before = text.time();
+        QSignalSpy changed(&text, &ClockText::timeChanged);
+        now = now.addSecs(1); // a new minute, seen at the next refresh
+        time.advance(milliseconds(ClockText::kRefresh) - milliseconds(1));
+        QCOMPARE(text.time(), before);
+        time.advance(milliseconds(1));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(text.time(), UtilRepository::formatTime(now, UtilRepository::defaultTimeFormat()));
+        QVERIFY(text.time() != before);
+        // Refreshes within the same minute change nothing.
+        now = now.addSecs(1);
+        time.advance(milliseconds(ClockText::kRefresh));
+        QCOMPARE(changed.size(), 1);
     }
 
     void expiryLine()
@@ -267,7 +312,9 @@ private slots:
         form->save();
         QVERIFY(form->saving());
         QTest::keyClick(window, Qt::Key_Escape);
-        QTest::qWait(200);
+        // The key is handled before keyClick returns, and a close would begin at once: "opened"
+        // goes false as soon as the exit transition starts, "visible" when it ends.
+        QVERIFY(popup->property("opened").toBool());
         QVERIFY(popup->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), 5000);
         QCOMPARE(toasts.size(), 1);
@@ -310,7 +357,7 @@ private slots:
         m_env->session->macAddress = "00:1A:79:00:00:01";
         m_env->session->deviceKey = "123456";
         m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "First", "", "", "general"}});
-        QTest::qWait(80);
+        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 1);
         test::QmlWindow qml(m_stores.get(), "Screens.qml");
         QVERIFY(qml.show());
         QQuickWindow* window = qml.window;

@@ -17,6 +17,8 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
 
 using namespace qiro;
 
@@ -208,7 +210,10 @@ private slots:
             expected += m->title.toLower().contains("silent") && m->categoryId != "9";
         QVERIFY(expected > 0);
         QTRY_COMPARE(c.movies()->count(), expected);
-        QTest::qWait(200); // any older result still on its way would land now
+        // Every match has ended on the workers, and every result they sent back has been taken or
+        // dropped: any older one would have landed by now.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(c.movies()->count(), expected);
         QCOMPARE(latestShown, expected);
         for (const QString& title : titles(*c.movies()))
@@ -239,7 +244,11 @@ private slots:
         QTRY_COMPARE(content()->state().selectedChannelIndex, 2); // Sports One, Weather, Evening News
         QVERIFY(requested.isEmpty()); // not before the pause
         QVERIFY(requested.wait(1000));
-        QTest::qWait(150);
+        // A pause as long, started after both clicks, ends after any pause they started (timers
+        // of one thread fire in the order they fall due).
+        bool paused = false;
+        QTimer::singleShot(SearchController::kChannelPauseMs, &c, [&] { paused = true; });
+        QTRY_VERIFY(paused);
         QCOMPARE(requested.size(), 1);
         c.returned();
         QCOMPARE(content()->state().secondSearchTitle, QString("evening")); // the results stay

@@ -9,8 +9,8 @@ namespace qiro {
 
 ClockText::ClockText(UtilRepository* util, QObject* parent) : QObject(parent), m_util(util)
 {
-    connect(&m_timer, &QTimer::timeout, this, &ClockText::refresh);
-    m_timer.start(kRefresh);
+    connect(&m_timer, &Countdown::timeout, this, &ClockText::refresh);
+    m_timer.start();
     refresh();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/util/countdown.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -36,7 +37,7 @@ private:
 
     QPointer<UtilRepository> m_util;
     QString m_time;
-    QTimer m_timer;
+    Countdown m_timer {kRefresh, true};
 };
 
 } // namespace qiro

@@ -9,9 +9,7 @@ namespace qiro {
 
 ToastQueue::ToastQueue(UtilRepository* util, QObject* parent) : QObject(parent)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(kShowTime);
-    connect(&m_timer, &QTimer::timeout, this, &ToastQueue::next);
+    connect(&m_timer, &Countdown::timeout, this, &ToastQueue::next);
     if (util)
         connect(util, &UtilRepository::toastRequested, this, [this](const QString& message, int width, int bottom, bool hasBottom) {
             show({message, width, hasBottom, bottom});

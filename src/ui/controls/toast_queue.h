@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/util/countdown.h"
+
 #include <QObject>
 #include <QQueue>
 #include <QRectF>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -65,7 +66,7 @@ private:
 
     QQueue<Toast> m_queue;
     std::optional<Toast> m_current;
-    QTimer m_timer;
+    Countdown m_timer {kShowTime};
 };
 
 } // namespace qiro

@@ -13,9 +13,7 @@ namespace qiro {
 
 ControlsVisibility::ControlsVisibility(QObject* parent) : QObject(parent)
 {
-    m_hide.setSingleShot(true);
-    m_hide.setInterval(kShownFor);
-    connect(&m_hide, &QTimer::timeout, this, [this] { set(false); });
+    connect(&m_hide, &Countdown::timeout, this, [this] { set(false); });
 }
 
 void ControlsVisibility::mouseMoved()
@@ -79,8 +77,11 @@ void PlayerBarController::setEngine(MpvEngine* engine)
         // A live stream that comes to its end (the server closed it) holds its last frame: it
         // shows as lost, and play opens it again.
         connect(m_engine, &MpvEngine::endedChanged, this, [this] {
-            if (m_engine->ended() && isChannel())
+            if (m_engine->ended() && isChannel()) {
                 setStatus(Error);
+                // libmpv may still report the last position after the end: that is not playing on.
+                m_errorAt = m_engine->position();
+            }
         });
         connect(m_engine, &MpvEngine::errorOccurred, this, [this] {
             setStatus(Error);

@@ -3,11 +3,11 @@
 #include "core/models/catalogue.h"
 #include "core/player/player_engine.h"
 #include "core/repositories/util_repository.h"
+#include "core/util/countdown.h"
 #include "player/mpv_engine.h"
 #include "ui/controls/screen_controller.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -28,7 +28,6 @@ public:
     bool shown() const { return m_shown; }
     void mouseMoved();
     void mouseLeft();
-    void setShownFor(std::chrono::milliseconds time) { m_hide.setInterval(time); } // tests
 
 signals:
     void shownChanged();
@@ -36,7 +35,7 @@ signals:
 private:
     void set(bool shown);
     bool m_shown = false;
-    QTimer m_hide;
+    Countdown m_hide {kShownFor};
 };
 
 // The player's control bar: what its status layer shows, the control panels' visibility, the
