@@ -80,7 +80,8 @@ private slots:
         QTest::newRow("mixed") << "movie:1,1,channel:3" << QStringList {"1", "3"} << QStringList {"1"} << QStringList {"1"};
         QTest::newRow("a colon in an id") << "Sport: Live,movie:Kids: 6+" << QStringList {"Sport: Live"}
                                           << QStringList {"Sport: Live", "Kids: 6+"} << QStringList {"Sport: Live"};
-        QTest::newRow("an empty id of a kind") << "movie:" << QStringList() << QStringList {""} << QStringList();
+        // An empty id hides nothing: a record without a category stays listed.
+        QTest::newRow("an empty id of a kind") << "movie:,channel:" << QStringList() << QStringList() << QStringList();
     }
     void hiddenCategoriesByKind()
     {

@@ -1,4 +1,6 @@
 #include "core/models/catalogue.h"
+#include "core/models/special_category.h"
+#include "core/models/title_search.h"
 #include "core/net/json.h"
 #include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
@@ -57,6 +59,76 @@ private slots:
         auto c = CategoryModel::fromJson(m.map);
         QVERIFY(c);
         QCOMPARE(c.value->title, title);
+    }
+
+    // Which records a category lists, over one set of records; the one-pass counts of every
+    // category agree with it.
+    void categoryMembership_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("all") << "all" << "a b c e";
+        QTest::newRow("recent") << "recent" << "a";
+        QTest::newRow("favorites") << "favorites" << "b e";
+        QTest::newRow("continue watching") << "continue-watching" << "b";
+        QTest::newRow("own category") << "1" << "a b";
+        QTest::newRow("hidden category") << "h" << "";
+        QTest::newRow("unknown category") << "3" << "";
+        QTest::newRow("the records without one") << "" << "e";
+        QTest::newRow("letter case counts") << "Favorites" << "";
+    }
+    void categoryMembership()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, listed);
+        struct Record {
+            const char* id;
+            const char* category;
+            RecordMarks marks;
+        };
+        const Record records[] {
+            {"a", "1", {.watched = true}},
+            {"b", "1", {.liked = true, .inProgress = true}},
+            {"c", "2", {}},
+            {"d", "h", {.watched = true, .liked = true, .inProgress = true}},
+            {"e", "", {.liked = true}},
+        };
+        const QSet<QString> hidden {"h"};
+        const CategoryFilter filter(category);
+        CategoryCounts counts;
+        QStringList admitted;
+        for (const Record& r : records) {
+            if (filter.admits(QString::fromLatin1(r.category), hidden, r.marks))
+                admitted << QString::fromLatin1(r.id);
+            counts.add(QString::fromLatin1(r.category), hidden.contains(QString::fromLatin1(r.category)), r.marks);
+        }
+        QCOMPARE(admitted.join(' '), listed);
+        QCOMPARE(counts.of(category), admitted.size());
+        if (filter.special() != SpecialCategory::None)
+            QCOMPARE(specialCategoryId(filter.special()), category);
+    }
+
+    // A typed text matches a title whatever the letter case of either.
+    void titleSearch_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("lower in upper") << "NEWS 24" << "news" << true;
+        QTest::newRow("upper in mixed") << "Evening News" << "NEWS" << true;
+        QTest::newRow("accented") << "ÉVORA TV" << "évora" << true;
+        QTest::newRow("empty text") << "News" << "" << true;
+        QTest::newRow("longer than the title") << "News" << "newsroom" << false;
+        QTest::newRow("elsewhere") << "Sports" << "news" << false;
+    }
+    void titleSearch()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        const TitleSearch search(text);
+        QCOMPARE(search.matches(title), matches);
+        QCOMPARE(search.matchesSearchForm(searchForm(title)), matches);
     }
 
     void channelRules()

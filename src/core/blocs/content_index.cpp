@@ -1,6 +1,7 @@
 #include "content_index.h"
 
 #include "core/blocs/content_bloc.h"
+#include "core/models/title_search.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -44,7 +45,7 @@ std::shared_ptr<const ContentIndex> ContentIndex::build(ContentList records)
     for (std::size_t i = 0; i < n; ++i) {
         // Read through a const list: a non-const access would copy the shared list and lose its identity.
         const ContentModel& r = *std::as_const(records)[static_cast<qsizetype>(i)];
-        x->lowerTitles << r.title.toLower();
+        x->lowerTitles << searchForm(r.title);
         auto g = x->groupOf.constFind(r.categoryId);
         if (g == x->groupOf.constEnd()) {
             g = x->groupOf.insert(r.categoryId, static_cast<int>(x->groupIds.size()));

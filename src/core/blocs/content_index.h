@@ -28,8 +28,8 @@ inline constexpr int kContentSortCount = 5;
 
 struct ContentIndex {
     ContentList records; // the list indexed, held so that its identity cannot pass to another list
-    // records[i]->title in lower case, side by side for the search pass: searching them for the
-    // lower-cased text is the rule itself, and an order of magnitude faster on 100,000 titles than
+    // records[i]->title in lower case (searchForm), side by side for the search pass and the title
+    // orders: searching them for the lower-cased text is the rule itself, and an order of magnitude faster on 100,000 titles than
     // a case-insensitive search of the titles (25-35 ms measured here for a text of 4 letters).
     QList<QString> lowerTitles;
     QStringList groupIds; // the distinct category ids, in order of first appearance

@@ -1,6 +1,7 @@
 #include "search_index.h"
 
 #include "core/blocs/content_bloc.h"
+#include "core/models/title_search.h"
 #include "core/util/off_thread.h"
 
 #include <QCoro/QCoroFuture>
@@ -30,7 +31,7 @@ SearchIndex::Titles titlesOf(const List& records, ContentsType kind, QStringList
     t.text.reserve(records.size() * 24);
     for (const auto& r : records) {
         t.starts.push_back(static_cast<int>(t.text.size()));
-        t.text += r->title.toLower().toUtf8();
+        t.text += searchForm(r->title).toUtf8();
         t.text += '\0';
         auto it = categoryNumbers.constFind(r->categoryId);
         if (it == categoryNumbers.constEnd()) {
@@ -121,7 +122,7 @@ std::vector<char> SearchIndex::hiddenCategories(const HiddenCategories& hidden) 
 SearchMatches searchMatches(const SearchIndex& index, const QString& text, const std::vector<char>& hiddenCategories)
 {
     SearchMatches m;
-    const QByteArray needle = text.toLower().toUtf8();
+    const QByteArray needle = searchForm(text).toUtf8();
     if (needle.isEmpty() || needle.contains('\0'))
         return m;
     m.channels = matching(index.channelTitles, needle, hiddenCategories);

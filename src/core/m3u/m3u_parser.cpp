@@ -1,6 +1,7 @@
 #include "m3u_parser.h"
 
 #include "core/m3u/xmltv_guide.h"
+#include "core/models/special_category.h"
 
 #include "core/util/text_arena.h"
 
@@ -173,16 +174,6 @@ public:
 private:
     StringMap<QString> m_seen;
 };
-
-void insertSpecial(CategoryList& list, std::initializer_list<std::pair<const char*, QString>> specials)
-{
-    if (list.isEmpty())
-        return;
-    CategoryList head;
-    for (const auto& [id, title] : specials)
-        head.push_back(CategoryModel::make(QString::fromLatin1(id), title));
-    list = head + list;
-}
 
 } // namespace
 
@@ -458,11 +449,12 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     closeSeries();
     out.channels.squeeze();
 
-    insertSpecial(out.movieCategories, {{"continue-watching", titles.continueWatching + QLatin1Char(' ') + titles.movies},
-                                        {"favorites", titles.favorites}});
-    insertSpecial(out.seriesCategories, {{"recent", titles.recentlyViewed + QLatin1Char(' ') + titles.series},
-                                         {"favorites", titles.favorites}});
-    insertSpecial(out.channelCategories, {{"recent", titles.recentlyViewed}, {"favorites", titles.favorites}});
+    using enum SpecialCategory;
+    prependSpecialCategories(out.movieCategories,
+                             {{ContinueWatching, titles.continueWatching + QLatin1Char(' ') + titles.movies}, {Favorites, titles.favorites}});
+    prependSpecialCategories(out.seriesCategories,
+                             {{Recent, titles.recentlyViewed + QLatin1Char(' ') + titles.series}, {Favorites, titles.favorites}});
+    prependSpecialCategories(out.channelCategories, {{Recent, titles.recentlyViewed}, {Favorites, titles.favorites}});
     return result;
 }
 

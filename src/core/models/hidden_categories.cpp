@@ -39,7 +39,7 @@ std::optional<QString> HiddenCategories::idFor(const QString& entry, ContentsTyp
     const ContentsType named = kindOf(entry);
     if (named == ContentsType::none)
         return entry;
-    if (named != kind)
+    if (named != kind || entry.size() == prefixOf(kind).size())
         return std::nullopt;
     return entry.mid(prefixOf(kind).size());
 }

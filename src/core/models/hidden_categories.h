@@ -18,7 +18,8 @@ namespace qiro {
 class HiddenCategories {
 public:
     HiddenCategories() = default;
-    // The stored list split at ","; empty entries match no category.
+    // The stored list split at ","; empty entries, and entries of a kind with an empty id, match no
+    // category (so a record without a category is never hidden).
     explicit HiddenCategories(QStringList entries)
         : m_entries(std::move(entries))
     { }
@@ -27,6 +28,7 @@ public:
     bool hides(ContentsType kind, const QString& id) const;
     // Every id hidden for `kind`, in stored order, each once; none for the other kinds.
     QStringList idsOf(ContentsType kind) const;
+    // The same as a set: what every screen filters its kind's categories and records by.
     QSet<QString> setOf(ContentsType kind) const;
 
     // The entries with the hidden ids of `kind` replaced by `ids` (what an editor of that kind

@@ -1,6 +1,7 @@
 #include "content_repository.h"
 
 #include "core/net/http_client.h"
+#include "core/models/special_category.h"
 #include "core/net/json.h"
 #include "core/registry/session.h"
 #include "core/repositories/storage_repository.h"
@@ -103,16 +104,14 @@ void ContentRepository::addSpecialCategories(CategoryList& list, ContentsType ki
 {
     if (list.isEmpty())
         return;
+    using enum SpecialCategory;
     const SpecialTitles t = specialTitles();
-    CategoryList head;
-    if (kind == ContentsType::movie)
-        head << CategoryModel::make(QStringLiteral("continue-watching"), t.continueWatching);
+    const std::pair<SpecialCategory, QString> first
+        = kind == ContentsType::movie ? std::pair {ContinueWatching, t.continueWatching} : std::pair {Recent, t.recentlyViewed};
+    if (kind == ContentsType::channel)
+        prependSpecialCategories(list, {first, {Favorites, t.favorites}});
     else
-        head << CategoryModel::make(QStringLiteral("recent"), t.recentlyViewed);
-    head << CategoryModel::make(QStringLiteral("favorites"), t.favorites);
-    if (kind != ContentsType::channel)
-        head << CategoryModel::make(QStringLiteral("all"), t.all);
-    list = head + list;
+        prependSpecialCategories(list, {first, {Favorites, t.favorites}, {All, t.all}});
 }
 
 MarkSets ContentRepository::marksOf(ContentsType kind, bool withProgress) const

@@ -1,5 +1,6 @@
 #include "player_repository.h"
 
+#include "core/models/catalogue.h"
 #include "core/registry/session.h"
 #include "core/repositories/catalogue_decode.h"
 #include "core/repositories/storage_repository.h"
@@ -40,6 +41,26 @@ QString PlayerRepository::getPlayUrl(const QString& kind, const QString& id, con
     const Session& s = *m_session;
     return s.xtreamHost + QLatin1Char('/') + kind + QLatin1Char('/') + s.xtreamUsername + QLatin1Char('/') + s.xtreamPassword
         + QLatin1Char('/') + id + QLatin1Char('.') + ext;
+}
+
+QString PlayerRepository::playUrl(const QString& m3uUrl, const QString& kind, const QString& id, const QString& extension) const
+{
+    return m_session->isM3u ? m3uUrl : getPlayUrl(kind, id, extension);
+}
+
+QString PlayerRepository::playUrl(const ChannelModel& channel) const
+{
+    return playUrl(channel.m3uUrl, QStringLiteral("live"), channel.id, channel.extension);
+}
+
+QString PlayerRepository::playUrl(const ContentModel& movie) const
+{
+    return playUrl(movie.m3uUrl, QStringLiteral("movie"), movie.id, movie.extension);
+}
+
+QString PlayerRepository::playUrl(const EpisodModel& episode) const
+{
+    return playUrl(episode.m3uUrl, QStringLiteral("series"), episode.id, episode.extension);
 }
 
 QCoro::Task<bool> PlayerRepository::watched(ContentsType kind, QString entry)

@@ -12,6 +12,9 @@ namespace qiro {
 
 class StorageRepository;
 class UtilRepository;
+struct ChannelModel;
+struct ContentModel;
+struct EpisodModel;
 struct Session;
 
 // The playback service: stream URLs of an Xtream playlist and the viewing history (watched marks,
@@ -23,6 +26,11 @@ public:
     // kind: "live", "movie" or "series". Live channels take their extension from the stream-format
     // setting (or the playlist's own format), never from the channel.
     QString getPlayUrl(const QString& kind, const QString& id, const QString& extension) const;
+    // The URL that plays a record: in an M3U playlist the record's own address, in an Xtream
+    // playlist the server's (getPlayUrl).
+    QString playUrl(const ChannelModel& channel) const;
+    QString playUrl(const ContentModel& movie) const;
+    QString playUrl(const EpisodModel& episode) const;
 
     // The history operations: false when the list could not be written (no open playlist store).
     QCoro::Task<bool> watched(ContentsType kind, QString entry);
@@ -57,6 +65,8 @@ public:
     static int chooserHeight(int choices);
 
 private:
+    QString playUrl(const QString& m3uUrl, const QString& kind, const QString& id, const QString& extension) const;
+
     std::shared_ptr<UtilRepository> m_util;
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<Session> m_session;

@@ -1,7 +1,6 @@
 #include "util_repository.h"
 
-#include "core/util/text_keys.h"
-
+#include "core/models/catalogue.h"
 #include "core/net/http_client.h"
 #include "core/net/json.h"
 #include "core/registry/deployment_settings.h"
@@ -10,6 +9,7 @@
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/util/language_strings.h"
+#include "core/util/text_keys.h"
 
 #include <QFile>
 #include <QLocale>
@@ -118,6 +118,21 @@ std::optional<QString> UtilRepository::getProgramTime(const QString& timestamp) 
     if (!at.isValid())
         return std::nullopt;
     return formatTime(at, getTimeFormat());
+}
+
+QString UtilRepository::programTitle(const ProgramModel& program)
+{
+    return decodeBase64(program.title).value_or(program.title);
+}
+
+QString UtilRepository::programStart(const ProgramModel& program) const
+{
+    return getProgramTime(program.startTimestamp).value_or(QString());
+}
+
+QString UtilRepository::programTimes(const ProgramModel& program, QLatin1String separator) const
+{
+    return programStart(program) + separator + getProgramTime(program.stopTimestamp).value_or(QString());
 }
 
 std::optional<QString> UtilRepository::decodeBase64(const QString& text)

@@ -16,6 +16,7 @@ class DataEncodeRepository;
 class HttpClient;
 class LanguageStrings;
 class StorageRepository;
+struct ProgramModel;
 struct Session;
 
 // The look of the video views' own controls that the player borrows (seek bar, play and full-screen
@@ -70,6 +71,13 @@ public:
     std::optional<QString> getProgramTime(const QString& timestamp) const;
     // The UTF-8 text that a base64 text encodes; nullopt on bad base64 (padding required) or bad UTF-8.
     static std::optional<QString> decodeBase64(const QString& text);
+
+    // How a programme reads on every screen that lists the guide: its title decoded (a title that
+    // is not Base64 as the server sent it), its start, and its start and stop joined by `separator`
+    // (a time that is not a Unix-seconds text reads empty).
+    static QString programTitle(const ProgramModel& program);
+    QString programStart(const ProgramModel& program) const;
+    QString programTimes(const ProgramModel& program, QLatin1String separator) const;
 
     // Sends a new parental PIN to the playlist service; false on any failure.
     QCoro::Task<bool> changePinCode(QString pin);

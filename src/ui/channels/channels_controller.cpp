@@ -2,7 +2,8 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
-#include "core/registry/session.h"
+#include "core/models/special_category.h"
+#include "core/models/title_search.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
@@ -33,9 +34,6 @@ std::shared_ptr<ChannelModel> noChannel()
     return none;
 }
 
-// The categories the loaders put first ("Recently Viewed", "Favorites"): the default is the one after them.
-constexpr int kDefaultCategory = 2;
-
 } // namespace
 
 ChannelsController::ChannelsController(QObject* parent)
@@ -50,8 +48,7 @@ ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : Cha
 
 void ChannelsController::attach(AppStores& stores)
 {
-    const QStringList hidden = stores.services().storage->getLockedCategories(ContentsType::channel);
-    m_hidden = QSet<QString>(hidden.begin(), hidden.end());
+    m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
     connect(stores.content(), &BlocBase::stateChanged, this, &ChannelsController::rebuild);
     connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
         if (kind != ContentsType::channel)
@@ -95,7 +92,7 @@ void ChannelsController::rebuild()
     m_channelPosition = s.selectedChannelIndex;
     if (!categories.isEmpty()) {
         if (m_categoryPosition == -1)
-            m_category = categories.size() > kDefaultCategory ? categories[kDefaultCategory] : categories.first();
+            m_category = categories.size() > kDefaultCategoryPosition ? categories[kDefaultCategoryPosition] : categories.first();
         else
             m_category = m_categoryPosition < categories.size() ? categories[m_categoryPosition] : categories.first();
     }
@@ -103,18 +100,14 @@ void ChannelsController::rebuild()
     // Counts per category (over every channel, hidden ones out, without the search).
     const QStringList watchedList = stores()->services().storage->getWatchedContents(ContentsType::channel);
     const QSet<QString> watched(watchedList.begin(), watchedList.end());
-    QHash<QString, int> perCategory;
-    int recent = 0, favourites = 0;
-    for (const auto& ch : s.channels) {
-        if (m_hidden.contains(ch->categoryId))
-            continue;
-        ++perCategory[ch->categoryId];
-        recent += watched.contains(ch->id);
-        favourites += ch->liked;
-    }
+    // Recently Viewed reads the stored watched list, not the records' marks.
+    auto marksOf = [&watched](const ChannelModel& ch) { return RecordMarks {.watched = watched.contains(ch.id), .liked = ch.liked}; };
+    CategoryCounts perCategory;
+    for (const auto& ch : s.channels)
+        perCategory.add(ch->categoryId, m_hidden.contains(ch->categoryId), marksOf(*ch));
     QList<int> counts;
     for (const auto& c : categories)
-        counts << (c->id == QLatin1String("recent") ? recent : c->id == QLatin1String("favorites") ? favourites : perCategory.value(c->id));
+        counts << perCategory.of(c->id);
     m_categories.set(categories, counts);
 
     ChannelList channels;
@@ -128,21 +121,12 @@ void ChannelsController::rebuild()
                 return ascending ? c < 0 : c > 0;
             });
         }
-        const QString& category = m_category->id;
-        const QString& searchText = s.searchTitle;
+        const CategoryFilter category(m_category->id);
+        const TitleSearch search(s.searchTitle);
         channels.reserve(ordered.size());
-        for (const auto& ch : std::as_const(ordered)) {
-            if (m_hidden.contains(ch->categoryId))
-                continue;
-            const bool inCategory = category == QLatin1String("recent") ? watched.contains(ch->id)
-                : category == QLatin1String("favorites")                ? ch->liked
-                                                                        : ch->categoryId == category;
-            if (!inCategory)
-                continue;
-            if (!searchText.isEmpty() && !ch->title.contains(searchText, Qt::CaseInsensitive))
-                continue;
-            channels << ch;
-        }
+        for (const auto& ch : std::as_const(ordered))
+            if (category.admits(ch->categoryId, m_hidden, marksOf(*ch)) && search.matches(ch->title))
+                channels << ch;
     }
     if (channels != m_channels.records())
         m_channels.setRecords(channels);
@@ -266,8 +250,7 @@ void ChannelsController::buildPlayer()
             bar->setChannel(m_channel);
     if (!m_engine)
         return;
-    const Services& s = stores()->services();
-    const QString url = s.session->isM3u ? m_channel->m3uUrl : s.player->getPlayUrl(QStringLiteral("live"), m_channel->id, m_channel->extension);
+    const QString url = stores()->services().player->playUrl(*m_channel);
     const bool on = m_engine->playing() && !m_engine->queue().isEmpty() && m_engine->queue().first() == url;
     if (!on) {
         m_engine->open(url);
@@ -297,9 +280,8 @@ QCoro::Task<> ChannelsController::loadGuide()
         const UtilRepository& util = *stores()->services().util;
         m_programmes.clear();
         for (const auto& p : shown)
-            m_programmes << QVariantMap {{QStringLiteral("time"), util.getProgramTime(p->startTimestamp).value_or(QString()) + QStringLiteral("   ~ ")
-                                                                      + util.getProgramTime(p->stopTimestamp).value_or(QString())},
-                                         {QStringLiteral("title"), UtilRepository::decodeBase64(p->title).value_or(p->title)}};
+            m_programmes << QVariantMap {{QStringLiteral("time"), util.programTimes(*p, QLatin1String("   ~ "))},
+                                         {QStringLiteral("title"), UtilRepository::programTitle(*p)}};
         emit programmesChanged();
         for (const auto& bar : std::as_const(m_bars))
             if (bar)

@@ -2,6 +2,8 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
+#include "core/models/special_category.h"
+#include "core/models/title_search.h"
 #include "core/repositories/storage_repository.h"
 
 #include <numeric>
@@ -10,10 +12,10 @@ namespace qiro {
 
 namespace {
 
-const QString kAll = QStringLiteral("all");
-const QString kContinue = QStringLiteral("continue-watching");
-const QString kRecent = QStringLiteral("recent");
-const QString kFavorites = QStringLiteral("favorites");
+RecordMarks marksOf(const ContentModel& r)
+{
+    return {.watched = r.watched, .liked = r.liked, .inProgress = r.progress > 0};
+}
 
 } // namespace
 
@@ -53,12 +55,8 @@ void ContentsController::setKind(const QString& kind)
         return;
     m_kind = k;
     m_hidden.clear();
-    if (stores() && m_kind != ContentsType::none) {
-        // An empty entry (the stored list may begin with ",") matches no category.
-        for (const QString& id : stores()->services().storage->getLockedCategories(m_kind))
-            if (!id.isEmpty())
-                m_hidden.insert(id);
-    }
+    if (stores() && m_kind != ContentsType::none)
+        m_hidden = stores()->services().storage->hiddenCategories().setOf(m_kind);
     m_index.reset();
     m_countsDirty = true;
     emit kindChanged();
@@ -135,7 +133,7 @@ void ContentsController::rebuild()
         m_categoryPosition = -1;
     const CategoryList& categories = m_shownCategories;
     m_selected = m_categoryPosition >= 0             ? categories[m_categoryPosition]
-        : categories.size() > kDefaultCategory ? categories[kDefaultCategory]
+        : categories.size() > kDefaultCategoryPosition ? categories[kDefaultCategoryPosition]
                                                      : nullptr;
     const Picked picked {list.constData(), list.size(), m_index.get(), m_selected ? m_selected->id : QString(), m_sort, s.searchTitle, m_marks};
     if (!(picked == m_picked)) {
@@ -156,33 +154,13 @@ void ContentsController::recount(const ContentList& list)
         return;
     }
     const ContentIndex& x = *m_index;
-    int everything = 0;
+    CategoryCounts counts;
     for (std::size_t g = 0; g < x.groupSizes.size(); ++g)
-        if (!m_hiddenGroups[g])
-            everything += x.groupSizes[g];
-    int progress = 0, watched = 0, liked = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (m_hiddenGroups[static_cast<std::size_t>(x.group[static_cast<std::size_t>(i)])])
-            continue;
-        const ContentModel& r = *list[i];
-        progress += r.progress > 0;
-        watched += r.watched;
-        liked += r.liked;
-    }
-    for (const auto& c : std::as_const(m_shownCategories)) {
-        if (c->id == kAll)
-            m_counts << everything;
-        else if (c->id == kContinue)
-            m_counts << progress;
-        else if (c->id == kRecent)
-            m_counts << watched;
-        else if (c->id == kFavorites)
-            m_counts << liked;
-        else {
-            const int g = x.groupOf.value(c->id, -1);
-            m_counts << (g < 0 ? 0 : x.groupSizes[static_cast<std::size_t>(g)]);
-        }
-    }
+        counts.addRecords(x.groupIds[static_cast<qsizetype>(g)], m_hiddenGroups[g], x.groupSizes[g]);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        counts.addMarks(m_hiddenGroups[static_cast<std::size_t>(x.group[static_cast<std::size_t>(i)])], marksOf(*list[i]));
+    for (const auto& c : std::as_const(m_shownCategories))
+        m_counts << counts.of(c->id);
     m_countsDirty = false;
 }
 
@@ -193,51 +171,31 @@ std::vector<int> ContentsController::pick(const ContentList& list, const QString
     std::vector<int> rows;
     if (!m_selected)
         return rows;
-    const QString& id = m_selected->id;
+    const CategoryFilter filter(m_selected->id);
     if (!m_index) {
         // Before the index: only what needs neither a group, an order nor a search, at once.
-        if (id == kAll && m_hidden.isEmpty() && m_sort == ContentSort::Default && search.isEmpty()) {
+        if (filter.special() == SpecialCategory::All && m_hidden.isEmpty() && m_sort == ContentSort::Default && search.isEmpty()) {
             rows.resize(static_cast<std::size_t>(list.size()));
             std::iota(rows.begin(), rows.end(), 0);
         }
         return rows;
     }
     const ContentIndex& x = *m_index;
-    const Filter filter = id == kAll ? Filter::All
-        : id == kContinue            ? Filter::Progress
-        : id == kRecent              ? Filter::Watched
-        : id == kFavorites           ? Filter::Liked
-                                     : Filter::Group;
-    const int group = filter == Filter::Group ? x.groupOf.value(id, -1) : -1;
-    if (filter == Filter::Group && (group < 0 || m_hiddenGroups[static_cast<std::size_t>(group)]))
-        return rows;
-    const QString text = search.toLower();
+    const bool ofGroup = filter.special() == SpecialCategory::None;
+    const int group = ofGroup ? x.groupOf.value(filter.id(), -1) : -1;
+    if (ofGroup && group < 0)
+        return rows; // no record of that category
+    const TitleSearch text(search);
     const std::vector<int>* order = x.order(m_sort);
     const std::size_t n = static_cast<std::size_t>(list.size());
-    rows.reserve(filter == Filter::Group ? static_cast<std::size_t>(x.groupSizes[static_cast<std::size_t>(group)]) : n);
+    rows.reserve(ofGroup ? static_cast<std::size_t>(x.groupSizes[static_cast<std::size_t>(group)]) : n);
     for (std::size_t k = 0; k < n; ++k) {
         const int i = order ? (*order)[k] : static_cast<int>(k);
         const int g = x.group[static_cast<std::size_t>(i)];
-        switch (filter) {
-        case Filter::All:
-            if (m_hiddenGroups[static_cast<std::size_t>(g)])
-                continue;
-            break;
-        case Filter::Group:
-            if (g != group)
-                continue;
-            break;
-        default: {
-            if (m_hiddenGroups[static_cast<std::size_t>(g)])
-                continue;
-            const ContentModel& r = *list[i];
-            if (!(filter == Filter::Progress ? r.progress > 0 : filter == Filter::Watched ? r.watched : r.liked))
-                continue;
-        }
-        }
-        if (!text.isEmpty() && !x.lowerTitles[i].contains(text))
-            continue;
-        rows.push_back(i);
+        // The records are read only where the marks decide: 100,000 of them do not fit the cache.
+        const RecordMarks marks = filter.readsMarks() ? marksOf(*list[i]) : RecordMarks {};
+        if (filter.admits(m_hiddenGroups[static_cast<std::size_t>(g)], g == group, marks) && text.matchesSearchForm(x.lowerTitles[i]))
+            rows.push_back(i);
     }
     return rows;
 }

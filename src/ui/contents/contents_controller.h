@@ -39,10 +39,6 @@ public:
     explicit ContentsController(QObject* parent = nullptr);
     ContentsController(AppStores* stores, const QString& kind, QObject* parent);
 
-    // The categories the loaders put first (continue watching or recently viewed, favourites):
-    // with none highlighted the grid shows the one after them.
-    static constexpr int kDefaultCategory = 2;
-
     QString kind() const;
     void setKind(const QString& kind);
     bool loading() const { return m_loading; }
@@ -85,7 +81,6 @@ signals:
     void detailRequested(const QString& kind, const QString& itemId);
 
 private:
-    enum class Filter { All, Progress, Watched, Liked, Group };
     // What the grid was last picked from: the same again picks the same rows.
     struct Picked {
         const void* list = nullptr;

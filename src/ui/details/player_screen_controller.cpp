@@ -3,7 +3,6 @@
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
 #include "core/blocs/episods_bloc.h"
-#include "core/registry/session.h"
 #include "core/repositories/player_repository.h"
 
 namespace qiro {
@@ -73,11 +72,11 @@ QString PlayerScreenController::currentUrl() const
 {
     if (!stores())
         return {};
-    const Services& s = stores()->services();
+    const PlayerRepository& player = *stores()->services().player;
     if (m_episode)
-        return s.session->isM3u ? m_episode->m3uUrl : s.player->getPlayUrl(QStringLiteral("series"), m_episode->id, m_episode->extension);
+        return player.playUrl(*m_episode);
     if (m_movie)
-        return s.session->isM3u ? m_movie->m3uUrl : s.player->getPlayUrl(QStringLiteral("movie"), m_movie->id, m_movie->extension);
+        return player.playUrl(*m_movie);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
+#include "core/models/special_category.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/util_repository.h"
@@ -20,8 +21,7 @@ namespace {
 // A programme's start and stop, "hh:mm AP - hh:mm AP" in the chosen time format.
 QString timesOf(const UtilRepository* util, const ProgramModel& p)
 {
-    auto at = [util](const QString& stamp) { return util ? util->getProgramTime(stamp).value_or(QString()) : QString(); };
-    return at(p.startTimestamp) + QStringLiteral(" - ") + at(p.stopTimestamp);
+    return util ? util->programTimes(p, QLatin1String(" - ")) : QString();
 }
 
 } // namespace
@@ -37,9 +37,7 @@ ReplyCategoriesController::ReplyCategoriesController(AppStores* stores, QObject*
 
 void ReplyCategoriesController::attach(AppStores& stores)
 {
-    for (const QString& id : stores.services().storage->getLockedCategories(ContentsType::channel))
-        if (!id.isEmpty())
-            m_hidden.insert(id);
+    m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
     connect(stores.content(), &BlocBase::stateChanged, this, &ReplyCategoriesController::refresh);
     refresh();
 }
@@ -59,18 +57,14 @@ void ReplyCategoriesController::refresh()
     m_countedChannels = s.channels;
     m_categories.clear();
     if (!loading) {
-        QHash<QString, int> counts;
-        counts.reserve(s.channelCategories.size());
-        for (const auto& c : s.channelCategories)
-            if (!m_hidden.contains(c->id))
-                counts.insert(c->id, 0);
-        for (const auto& channel : s.channels) {
-            const auto it = counts.find(channel->categoryId);
-            if (it != counts.end())
-                ++*it;
-        }
+        CategoryCounts counts;
+        for (const auto& channel : s.channels)
+            counts.addRecords(channel->categoryId, m_hidden.contains(channel->categoryId));
         for (const auto& c : s.channelCategories) {
-            const int count = counts.value(c->id);
+            // Catch-up lists a category's own channels: the special categories have none here.
+            if (isSpecialCategory(c->id) || m_hidden.contains(c->id))
+                continue;
+            const int count = counts.of(c->id);
             if (count > 0)
                 m_categories << QVariantMap {{QStringLiteral("id"), c->id}, {QStringLiteral("title"), c->title}, {QStringLiteral("count"), count}};
         }
@@ -93,9 +87,12 @@ void ReplyChannelsController::setCategoryId(const QString& id)
         return;
     m_categoryId = id;
     const ChannelList& all = stores()->content()->state().channels;
+    // Only a category the categories screen shows comes here: one of the playlist's own, not hidden.
+    const CategoryFilter category(id);
+    const QSet<QString> noneHidden;
     std::vector<int> rows;
     for (int i = 0; i < all.size(); ++i)
-        if (all[i]->categoryId == id)
+        if (category.admits(all[i]->categoryId, noneHidden, {}))
             rows.push_back(i);
     m_channels.set(all, std::move(rows));
     emit categoryChanged();
@@ -154,7 +151,7 @@ QCoro::Task<> ReplyGuide::load()
     m_programs = guide.programs.value_or(ProgramList());
     m_current = guide.currentProgram;
     if (m_current) {
-        m_currentTitle = UtilRepository::decodeBase64(m_current->title).value_or(m_current->title);
+        m_currentTitle = UtilRepository::programTitle(*m_current);
         m_currentTimes = timesOf(util.get(), *m_current);
         m_progress = progressAt(*m_current, clock::now().toMSecsSinceEpoch());
     }
@@ -227,7 +224,7 @@ void ReplyProgramsController::showDay()
         if (m_labels[i] != day)
             continue;
         const ProgramModel& p = *m_programs[i];
-        m_shown << QVariantMap {{QStringLiteral("title"), UtilRepository::decodeBase64(p.title).value_or(p.title)},
+        m_shown << QVariantMap {{QStringLiteral("title"), UtilRepository::programTitle(p)},
                                 {QStringLiteral("times"), timesOf(util, p)},
                                 {QStringLiteral("archive"), p.hasArchive}};
     }

@@ -2,6 +2,7 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
+#include "core/models/special_category.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
@@ -155,12 +156,6 @@ void LockCategoryController::setKind(const QString& kind)
     emit kindChanged();
 }
 
-bool LockCategoryController::isSpecial(const QString& id)
-{
-    return id == QLatin1String("all") || id == QLatin1String("recent") || id == QLatin1String("continue-watching")
-        || id == QLatin1String("favorites");
-}
-
 void LockCategoryController::read()
 {
     CategoryList shown;
@@ -171,7 +166,7 @@ void LockCategoryController::read()
             : m_kind == ContentsType::movie                       ? s.movieCategories
                                                                   : s.seriesCategories;
         for (const auto& c : all)
-            if (c && !isSpecial(c->id))
+            if (c && !isSpecialCategory(c->id))
                 shown << c;
         m_hidden = stores()->services().storage->getLockedCategories(m_kind);
     }

@@ -99,9 +99,6 @@ public:
     LockCategoryRowsModel* categories() { return &m_rows; }
     const QStringList& hiddenIds() const { return m_hidden; }
 
-    // The program's own categories, which are never hidden.
-    static bool isSpecial(const QString& id);
-
     // A row clicked: its category is hidden, or shown again.
     Q_INVOKABLE void toggle(int row);
     // OK: stores the working list.

@@ -165,10 +165,9 @@ void PlayerBarController::refreshPrograms()
         const QDateTime now = clock::now();
         for (qsizetype i = 0; i < std::min<qsizetype>(2, m_channel->programs->size()); ++i) {
             const ProgramModel& p = *m_channel->programs->at(i);
-            // A title that is not Base64 is shown as the server sent it.
             rows << QVariantMap {{QStringLiteral("live"), p.isOnAir(now)},
-                                 {QStringLiteral("time"), util.getProgramTime(p.startTimestamp).value_or(QString())},
-                                 {QStringLiteral("title"), UtilRepository::decodeBase64(p.title).value_or(p.title)}};
+                                 {QStringLiteral("time"), util.programStart(p)},
+                                 {QStringLiteral("title"), UtilRepository::programTitle(p)}};
         }
     }
     if (rows == m_programs)
