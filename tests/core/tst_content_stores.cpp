@@ -48,6 +48,16 @@ class TestContentStores : public QObject {
     EpisodsBloc* episods() { return m_stores->episods(); }
 
     // A loaded demo catalogue (from the devserver, through the real loaders).
+    // The demo catalogue loaded, with two playlists on the device; the second playlist's store.
+    std::shared_ptr<store::FrameStore> loadWithTwoPlaylists(const test::DevServer& server)
+    {
+        loadDemo(server);
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        if (!QTest::qWaitFor([&] { return m_stores->playlist()->state().list().size() == 2; }))
+            return nullptr;
+        return QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+    }
     void loadDemo(const test::DevServer& server)
     {
         m_env->session->xtreamApiUrl = server.xtreamApi();
@@ -221,11 +231,8 @@ private slots:
     void clearingWatchListsOfEveryPlaylist()
     {
         test::DevServer server;
-        loadDemo(server);
-        m_stores->playlist()->updatePlayList(
-            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
-        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
-        auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+        auto second = loadWithTwoPlaylists(server);
+        QVERIFY(second);
         second->putText("watched-movies", "9,");
         second->putText("favorite-movies", ",9");
         m_env->storage->saveStringData(keys::watchedMovies, "2001,");
@@ -255,11 +262,8 @@ private slots:
     void clearCacheKeepsTheUsersData()
     {
         test::DevServer server;
-        loadDemo(server);
-        m_stores->playlist()->updatePlayList(
-            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
-        QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2);
-        auto second = QCoro::waitFor(m_env->storage->openStore(StorageRepository::setBoxName("2")));
+        auto second = loadWithTwoPlaylists(server);
+        QVERIFY(second);
         const QList<std::pair<QString, QString>> playlistData {{keys::watchedMovies, "2001,"}, {keys::watchedSeries, "301,"},
             {keys::watchedChannels, "101,"}, {keys::watchedEpisods, "301-5,"}, {keys::favoriteMovies, ",2001"},
             {keys::favoriteSeries, ",301"}, {keys::favoriteChannels, ",101"}, {keys::favoriteEpisods, ",301-5"},
