@@ -74,19 +74,19 @@ void PlayerBarController::setEngine(MpvEngine* engine)
             if (playing)
                 setStatus(Playing);
         });
-        // A live stream that comes to its end (the server closed it) holds its last frame: it
-        // shows as lost, and play opens it again.
-        connect(m_engine, &MpvEngine::endedChanged, this, [this] {
-            if (m_engine->ended() && isChannel()) {
-                setStatus(Error);
-                // libmpv may still report the last position after the end: that is not playing on.
-                m_errorAt = m_engine->position();
-            }
-        });
-        connect(m_engine, &MpvEngine::errorOccurred, this, [this] {
+        // Lost from where it stands: only playing on from there takes the picture away (libmpv
+        // may still report that last position after an error or the end).
+        const auto lost = [this] {
             setStatus(Error);
             m_errorAt = m_engine->position();
+        };
+        // A live stream that comes to its end (the server closed it) holds its last frame: it
+        // shows as lost, and play opens it again.
+        connect(m_engine, &MpvEngine::endedChanged, this, [this, lost] {
+            if (m_engine->ended() && isChannel())
+                lost();
         });
+        connect(m_engine, &MpvEngine::errorOccurred, this, lost);
         // libmpv logs errors it recovers from (a hardware decoder that cannot be opened, before it
         // decodes in software): a stream that goes on playing takes the no-signal picture away.
         connect(m_engine, &MpvEngine::positionChanged, this, [this] {
