@@ -339,6 +339,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qml.item("smallPlayerBar"), 15000); // a sanitizer build on a busy machine is slow here
         QTRY_VERIFY(qml.window->visibility() != QWindow::FullScreen);
         QVERIFY(!qml.item("channelPicture")->property("fullScreen").toBool());
+        QTRY_VERIFY(qml.window->activeFocusItem() && qml.window->activeFocusItem()->objectName() == "channelRow"); // the keys on the channel
         QTRY_VERIFY(player->width() < qml.window->width() / 2);
         QTest::keyClick(qml.window, Qt::Key_Escape); // the screen closes
         QTRY_VERIFY(!qml.item("channelsScreen"));

@@ -217,7 +217,11 @@ BackgroundWidget {
             engine: liveEngine
             onBack: {
                 controller.leaveFullPlayer()
-                root.forceActiveFocus()
+                // Back in the split layout, the keys are on the channel that played.
+                if (splitLoader.item)
+                    splitLoader.item.focusRow(splitLoader.item.channelList, controller.channelPosition)
+                else
+                    root.forceActiveFocus()
             }
             onSkip: (next) => controller.skip(next)
             onTapped: controller.enterFullPlayer()
