@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The devserver on 127.0.0.1 with a catalogue of the given size, and the program's stores over a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Small timing helpers: run a body several times and report the median.
@@ -40,9 +43,6 @@ inline double medianMs(int runs, const std::function<void()>& body, const std::f
     return median(t);
 }
 
-inline void report(const std::string& what, double ms)
-{
-    std::printf("%-62s %10.3f ms\n", what.c_str(), ms);
-}
+inline void report(const std::string& what, double ms) { std::printf("%-62s %10.3f ms\n", what.c_str(), ms); }
 
 } // namespace qiro::bench

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading a large Xtream catalogue (100,000 movies, 10,000 series, 20,000 live channels; about
 // 50 MB of JSON) from the playlist store's cache into records, compared with simdjson alone parsing
 // the same texts, in the same run; the longest stretch the UI thread was blocked during a load;
@@ -70,9 +73,12 @@ int main(int argc, char* argv[])
     {
         const auto cat = devserver::Catalogue::generate({20000, 100000, 10000}, "http://127.0.0.1:1");
         texts = {
-            {keys::savedMovieCategories, cat.vodCategories.dump()}, {keys::savedSeriesCategories, cat.seriesCategories.dump()},
-            {keys::savedChannelCategories, cat.liveCategories.dump()}, {keys::savedMovies, cat.vodStreams.dump()},
-            {keys::savedSeries, cat.seriesList.dump()},                {keys::savedChannels, cat.liveStreams.dump()},
+            {keys::savedMovieCategories, cat.vodCategories.dump()},
+            {keys::savedSeriesCategories, cat.seriesCategories.dump()},
+            {keys::savedChannelCategories, cat.liveCategories.dump()},
+            {keys::savedMovies, cat.vodStreams.dump()},
+            {keys::savedSeries, cat.seriesList.dump()},
+            {keys::savedChannels, cat.liveStreams.dump()},
         };
     }
     std::size_t total = 0;
@@ -171,20 +177,23 @@ int main(int argc, char* argv[])
             std::vector<double> cpu;
             Decoded<ContentModel> contents;
             Decoded<ChannelModel> channels;
-            const double wall = medianMs(runs, [&] {
-                rusage a {}, b {};
-                getrusage(RUSAGE_SELF, &a);
-                if (list == 2)
-                    channels = decodeChannels(bytes, noMarks);
-                else
-                    contents = decodeContents(bytes, list == 0 ? ContentsType::movie : ContentsType::series, noMarks);
-                getrusage(RUSAGE_SELF, &b);
-                auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-                cpu.push_back(ms(b.ru_utime) - ms(a.ru_utime) + ms(b.ru_stime) - ms(a.ru_stime));
-            }, [&] {
-                contents = {};
-                channels = {};
-            });
+            const double wall = medianMs(
+                runs,
+                [&] {
+                    rusage a {}, b {};
+                    getrusage(RUSAGE_SELF, &a);
+                    if (list == 2)
+                        channels = decodeChannels(bytes, noMarks);
+                    else
+                        contents = decodeContents(bytes, list == 0 ? ContentsType::movie : ContentsType::series, noMarks);
+                    getrusage(RUSAGE_SELF, &b);
+                    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+                    cpu.push_back(ms(b.ru_utime) - ms(a.ru_utime) + ms(b.ru_stime) - ms(a.ru_stime));
+                },
+                [&] {
+                    contents = {};
+                    channels = {};
+                });
             const double dom = medianMs(runs, [&] { (void)parser.parse(p); });
             std::printf("  %-10s decode %7.2f ms wall, %7.2f ms processor; simdjson %6.2f ms (%.2f x wall)\n", names[list], wall,
                         median(cpu), dom, wall / dom);
@@ -204,8 +213,8 @@ int main(int argc, char* argv[])
     std::printf("%-62s %10.1f MB (%.1f MB above)\n", "peak memory of the process during all loads (VmHWM)", peakKb / 1024.0,
                 (peakKb - baseKb) / 1024.0);
     std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
-    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads",
-                (heldKb - baseKb) / 1024.0, (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads", (heldKb - baseKb) / 1024.0,
+                (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (the rest: parsers kept by the workers)",
                 (heldTrimmedKb - releasedKb) / 1024.0, (heldTrimmedKb - releasedKb) * 1024.0 / static_cast<double>(total));
 

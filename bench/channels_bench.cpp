@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live TV screen on a category of 20,000 channels (the devserver's catalogue, every channel
 // put into one category): the UI thread's time to open the screen from a loaded store, to switch
 // category and to apply one search keystroke (medians), and its longest stall while the screen opens.
@@ -19,7 +22,6 @@
 #include <QQuickWindow>
 #include <QTest>
 
-
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
@@ -31,7 +33,7 @@ using namespace qiro::bench;
 namespace {
 constexpr int kChannels = 20000;
 constexpr int kRuns = 11;
-}
+} // namespace
 
 int main(int argc, char* argv[])
 {

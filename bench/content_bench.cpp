@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The content store on a large catalogue (100,000 movies, 10,000 series, 20,000 channels) served
 // by the devserver: LoadContents to LOADED from the server and from the cache, and the time to
 // publish a favourite mark.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The movies screen on the devserver's catalogue of 100,000 movies (10,000 series, 100 channels),
 // offscreen: the UI thread's time to open the screen from a loaded store, to switch category, to
 // apply each sort mode and one search keystroke (medians of 11 runs), and its longest stall while
@@ -19,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
 
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)

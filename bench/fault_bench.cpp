@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The UI thread while calls fail: for the calls that carry the largest answers (the movie list of a
 // 100,000-movie catalogue and the M3U playlist) and the small ones (details, guide, Xtream login),
 // each server fault is applied and the longest stall of a 1 ms heartbeat on the calling thread is

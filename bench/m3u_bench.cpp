@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Parsing the 54,172-entry corpus playlist into the six lists (records included), compared with
 // the npm package iptv-playlist-parser 0.15.2 on the same file in the same run.
 //
@@ -38,7 +41,8 @@ int main(int argc, char* argv[])
         11,
         [&] {
             std::string storage;
-            const std::string_view text = decodePlaylistText(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())), storage);
+            const std::string_view text
+                = decodePlaylistText(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())), storage);
             result = parseM3u(text, M3uMarks {}, SpecialTitles {});
         },
         [&] { result.reset(); });

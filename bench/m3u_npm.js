@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times iptv-playlist-parser on a playlist: prints "<median ms> <items>".
 const fs = require('fs');
 const parser = require('iptv-playlist-parser');

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Playback: the time from opening a stream to its first frame on screen (a TS clip, an MP4 and an
 // HLS stream from the devserver on 127.0.0.1), and the CPU share of playing a 720p clip for 10 s.
 // Usage: playback_bench gl|sw  (gl under an X server such as Xvfb; sw on the offscreen platform).
@@ -59,8 +62,10 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
 
     QTemporaryDir media;
-    const QStringList clip = {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=30", "-f", "lavfi", "-i",
-                              "sine=frequency=440:duration=30", "-c:v", "libx264", "-preset", "veryfast", "-g", "25", "-c:a", "aac"};
+    const QStringList clip = {"-f",   "lavfi",   "-i",      "testsrc2=size=1280x720:rate=25:duration=30",
+                              "-f",   "lavfi",   "-i",      "sine=frequency=440:duration=30",
+                              "-c:v", "libx264", "-preset", "veryfast",
+                              "-g",   "25",      "-c:a",    "aac"};
     QDir(media.path()).mkpath("hls");
     if (!ffmpeg(clip + QStringList {media.filePath("clip.ts")}) || !ffmpeg(clip + QStringList {media.filePath("clip.mp4")})
         || !ffmpeg(clip + QStringList {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", media.filePath("hls/index.m3u8")})) {
@@ -91,15 +96,17 @@ int main(int argc, char* argv[])
     video->setParentItem(view.contentItem());
     std::printf("path: %s\n", gl ? "OpenGL" : "software");
 
-    for (const auto& [name, path] : {std::pair {"TS", "/files/clip.ts"}, std::pair {"MP4", "/files/clip.mp4"}, std::pair {"HLS", "/files/hls/index.m3u8"}}) {
+    for (const auto& [name, path] :
+         {std::pair {"TS", "/files/clip.ts"}, std::pair {"MP4", "/files/clip.mp4"}, std::pair {"HLS", "/files/hls/index.m3u8"}}) {
         std::vector<double> times;
         const int runs = qEnvironmentVariableIsSet("QIRO_BENCH_RUNS") ? qEnvironmentVariableIntValue("QIRO_BENCH_RUNS") : kRuns;
         for (int i = 0; i < runs; ++i) {
             MpvEngine engine;
             video->setProperty("engine", QVariant::fromValue(&engine));
             bool shown = false;
-            const auto c = gl ? QObject::connect(static_cast<MpvGlVideo*>(video), &MpvGlVideo::frameShown, [&] { shown = true; })
-                              : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
+            const auto c = gl
+                ? QObject::connect(static_cast<MpvGlVideo*>(video), &MpvGlVideo::frameShown, [&] { shown = true; })
+                : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
             const double start = nowMs();
             engine.open(base + path);
             (void)QTest::qWaitFor([&] { return shown; }, 20000);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The search screen on the devserver's catalogue of 100,000 movies, 10,000 series and 20,000
 // channels, offscreen: for queries that match most titles, some or none, the time from the content
 // store's publication of the text to the rows showing its results (the store itself waits 10 ms
@@ -19,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
 
 Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SearchPlugin)
@@ -89,7 +91,8 @@ int main(int argc, char* argv[])
     }
     // The titles are prepared when the screen first asks (here: the first text).
     controller->search(QStringLiteral("warm"));
-    (void)QTest::qWaitFor([&] { return controller->movies()->count() > 0 || stores.content()->state().secondSearchTitle == "warm"; }, 10000);
+    (void)QTest::qWaitFor([&] { return controller->movies()->count() > 0 || stores.content()->state().secondSearchTitle == "warm"; },
+                          10000);
     QTest::qWait(500);
 
     QString query; // the text whose results are awaited
@@ -103,7 +106,8 @@ int main(int argc, char* argv[])
         std::vector<double> fromStore, fromKey;
         for (int run = 0; run < kRuns; ++run) {
             controller->search(QString());
-            (void)QTest::qWaitFor([&] { return stores.content()->state().secondSearchTitle.isEmpty() && controller->movies()->count() == 0; }, 5000);
+            (void)QTest::qWaitFor(
+                [&] { return stores.content()->state().secondSearchTitle.isEmpty() && controller->movies()->count() == 0; }, 5000);
             QTest::qWait(20);
             shown = 0;
             query = QString::fromUtf8(text);

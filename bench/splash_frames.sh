@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Qiro Player developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The player's first start against the devserver with a catalogue of 100,000 movies, 10,000 series
 # and 20,000 channels, under Xvfb: the gaps between the GUI thread's frames while the splash
 # animation runs and the catalogue arrives over 127.0.0.1 (no cache: a fresh data folder each run),

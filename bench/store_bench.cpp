@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Store file costs on a 60 MB store (one 50 MB value and 10,000 small entries): opening, appending
 // a small entry, and compacting. Opening is compared with one plain read of the file plus zlib's
 // CRC-32 over it, measured in the same run.
@@ -20,7 +23,7 @@ namespace {
 std::string readWhole(const fs::path& p)
 {
     const int fd = ::open(p.c_str(), O_RDONLY);
-    struct stat st {};
+    struct stat st { };
     ::fstat(fd, &st);
     std::string data(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;

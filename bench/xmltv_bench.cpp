@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The XMLTV guide of an M3U playlist at the size of the large public guides: 5,000 channels with
 // 60 programmes each (300,000 programmes, about 100 MB of XML, gzip about a tenth), served by the
 // devserver from files. Reports the read on a worker (gzip to the kept guide, median of 3), the
@@ -32,10 +35,7 @@ namespace {
 constexpr int kChannels = 5000;
 constexpr int kPerChannel = 60;
 
-QByteArray xmltvTime(qint64 t)
-{
-    return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString("yyyyMMddhhmmss").toLatin1() + " +0000";
-}
+QByteArray xmltvTime(qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString("yyyyMMddhhmmss").toLatin1() + " +0000"; }
 
 QByteArray makeGuide(qint64 now)
 {
@@ -48,8 +48,8 @@ QByteArray makeGuide(qint64 now)
     const qint64 first = now / 3600 * 3600 - 2 * 24 * 3600; // two days back, so some fall outside the window
     const qint64 step = 6 * 24 * 3600 / kPerChannel;
     // Descriptions of varied words, so the file compresses as real guides do (about a tenth).
-    static const char* words[] = {"news", "weather", "report", "live", "match", "final", "season", "episode", "story", "world",
-                                  "city", "night", "morning", "show", "music", "film", "drama", "comedy", "science", "nature"};
+    static const char* words[] = {"news", "weather", "report",  "live", "match", "final", "season", "episode", "story",   "world",
+                                  "city", "night",   "morning", "show", "music", "film",  "drama",  "comedy",  "science", "nature"};
     quint32 seed = 12345;
     auto desc = [&] {
         QByteArray d;
@@ -67,7 +67,8 @@ QByteArray makeGuide(qint64 now)
             const qint64 start = first + i * step;
             xml += "<programme start=\"" + xmltvTime(start) + "\" stop=\"" + xmltvTime(start + step) + "\" channel=\"ch"
                 + QByteArray::number(c) + ".tv\"><title lang=\"en\">Programme " + QByteArray::number(i) + " of channel "
-                + QByteArray::number(c) + "</title><desc lang=\"en\">" + desc() + "</desc><category lang=\"en\">News</category></programme>\n";
+                + QByteArray::number(c) + "</title><desc lang=\"en\">" + desc()
+                + "</desc><category lang=\"en\">News</category></programme>\n";
         }
     xml += "</tv>\n";
     return xml;
@@ -161,7 +162,8 @@ int main(int argc, char* argv[])
     const auto guide = QCoro::waitFor(content->getPrograms(QStringLiteral("0")));
     const double guided = nowMs() - a;
     std::printf("playlist of %lld channels read in %.0f ms; first guide answer %.0f ms after the start; %lld programmes for channel 0\n",
-                lists ? (long long)lists->channels.size() : -1LL, listed, guided, guide.programs ? (long long)guide.programs->size() : -1LL);
+                lists ? (long long)lists->channels.size() : -1LL, listed, guided,
+                guide.programs ? (long long)guide.programs->size() : -1LL);
     report("longest stall of the calling thread while the playlist is read", listStall);
     report("longest stall of the calling thread while its guide is read", watch.stop());
     storage->flush();

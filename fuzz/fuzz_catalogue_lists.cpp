@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as each of the Xtream list answers (or their cached copies): categories, movies,
 // series and live channels, read into records.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a detail answer (get_vod_info, get_series_info with its seasons and episodes), as a
 // guide answer, and as a Base64 title.
 

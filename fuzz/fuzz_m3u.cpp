@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a downloaded playlist: the text decoding (byte order marks, UTF-16, Latin-1) and
 // the parser that makes the catalogue's records.
 

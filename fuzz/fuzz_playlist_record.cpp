@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as the service's playlist list (a record, or an array of them) and as a playlist URL
 // that may name an Xtream account.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a store file: open it (a damaged tail is cut off), read every entry, append, and
 // write enough overwrites to force a compaction; the store must then reopen with what it held.
 
@@ -16,10 +19,7 @@ using namespace qiro::store;
 // A plain array: the clean-up at exit must not depend on the order of static destructors.
 static char g_folder[] = "/tmp/qiro-fuzz-store-XXXXXX";
 
-static fs::path folder()
-{
-    return fs::path(g_folder);
-}
+static fs::path folder() { return fs::path(g_folder); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The service's scrambled answers: the first 64 bytes put the Base64 alphabet in any order, the
 // rest is the answer body (read for its "data" member) and, as a text of its own, the payload.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qiro Player: the start-up sequence, each step finished before the next.
 
 #include "app/single_instance.h"
@@ -62,10 +65,7 @@ struct StartupFailure {
 };
 
 // The program logs nothing of its own; the few diagnostics that the behaviour asks for are warnings.
-void initRootLogger()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-}
+void initRootLogger() { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false")); }
 
 QString readAppVersion(QString* error)
 {
@@ -84,7 +84,8 @@ QString readAppVersion(QString* error)
     return {};
 }
 
-QCoro::Task<std::optional<StartupFailure>> runStartup(ServiceRegistry& registry, std::shared_ptr<Session> session, const QString& configPath)
+QCoro::Task<std::optional<StartupFailure>> runStartup(ServiceRegistry& registry, std::shared_ptr<Session> session,
+                                                      const QString& configPath)
 {
     initRootLogger();
 
@@ -137,12 +138,12 @@ struct CommandLine {
 
     CommandLine()
     {
-        parser.setApplicationDescription(QStringLiteral(
-            "Qiro Player, an IPTV player: live TV, movies and series from the playlists of an online playlist service.\n"
-            "Settings: --config FILE, else $QIRO_CONFIG, else qiro-player/qiro-player.ini in the XDG config folders,\n"
-            "beside the program, or in the XDG data folders. Data: $XDG_DATA_HOME/qiro-player; pictures cached in\n"
-            "$XDG_CACHE_HOME/qiro-player. A second start brings the running window to the front; with --play it hands\n"
-            "the stream to the running program."));
+        parser.setApplicationDescription(
+            QStringLiteral("Qiro Player, an IPTV player: live TV, movies and series from the playlists of an online playlist service.\n"
+                           "Settings: --config FILE, else $QIRO_CONFIG, else qiro-player/qiro-player.ini in the XDG config folders,\n"
+                           "beside the program, or in the XDG data folders. Data: $XDG_DATA_HOME/qiro-player; pictures cached in\n"
+                           "$XDG_CACHE_HOME/qiro-player. A second start brings the running window to the front; with --play it hands\n"
+                           "the stream to the running program."));
         parser.addOption(config);
         parser.addOption(play);
     }
@@ -169,10 +170,7 @@ void answerWithoutWindow(int argc, char* argv[])
 }
 
 // What the player opens for an address: a file by its path, anything else by its URL.
-QString streamAddress(const QUrl& url)
-{
-    return url.isLocalFile() ? url.toLocalFile() : url.toString();
-}
+QString streamAddress(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.toString(); }
 
 void bringToFront(QWindow* window)
 {
@@ -242,8 +240,8 @@ int main(int argc, char* argv[])
         engine.setInitialProperties({{QStringLiteral("playUrl"), streamAddress(*play)}});
     engine.setNetworkAccessManagerFactory(new CachedNetworkFactory);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(3); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Qiro/App/Main.qml")));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) {

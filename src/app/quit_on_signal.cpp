@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "quit_on_signal.h"
 
 #include <QCoreApplication>
@@ -23,8 +26,7 @@ void onSignal(int)
 }
 } // namespace
 
-QuitOnSignal::QuitOnSignal(QObject* parent)
-    : QObject(parent)
+QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
 {
     if (s_pipe[0] >= 0 || ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "single_instance.h"
 
 #include <QCryptographicHash>
@@ -112,10 +115,7 @@ void SingleInstance::drop(QLocalSocket* client)
     client->deleteLater();
 }
 
-bool SingleInstance::askToRaise(const QString& dataFolder, int timeoutMs)
-{
-    return request(dataFolder, kRaise, kRaised, timeoutMs);
-}
+bool SingleInstance::askToRaise(const QString& dataFolder, int timeoutMs) { return request(dataFolder, kRaise, kRaised, timeoutMs); }
 
 bool SingleInstance::askToPlay(const QString& dataFolder, const QUrl& url, int timeoutMs)
 {

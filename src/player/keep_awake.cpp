@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "keep_awake.h"
 
 #include <QDBusMessage>
@@ -20,9 +23,7 @@ KeepAwake::KeepAwake(QString applicationName, QObject* parent)
 { }
 
 KeepAwake::KeepAwake(QDBusConnection bus, QString applicationName, QObject* parent)
-    : QObject(parent)
-    , m_bus(std::move(bus))
-    , m_applicationName(std::move(applicationName))
+    : QObject(parent), m_bus(std::move(bus)), m_applicationName(std::move(applicationName))
 { }
 
 KeepAwake::~KeepAwake()
@@ -95,12 +96,11 @@ void KeepAwake::ask(Route route)
     } else {
         call = QDBusMessage::createMethodCall(portalService, portalPath, portalInhibitInterface, inhibitMethod);
         // No parent window identifier: the inhibition is for the session, not for a window.
-        call << QString() << portalIdleFlag << QVariantMap { { portalReasonOption, QString(playingVideoReason) } };
+        call << QString() << portalIdleFlag << QVariantMap {{portalReasonOption, QString(playingVideoReason)}};
     }
     m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     m_asking = route;
-    connect(
-        m_call, &QDBusPendingCallWatcher::finished, this, [this, route](QDBusPendingCallWatcher* call) { asked(route, call); });
+    connect(m_call, &QDBusPendingCallWatcher::finished, this, [this, route](QDBusPendingCallWatcher* call) { asked(route, call); });
 }
 
 void KeepAwake::asked(Route route, QDBusPendingCallWatcher* call)
@@ -116,8 +116,7 @@ void KeepAwake::asked(Route route, QDBusPendingCallWatcher* call)
     } else if (route == Route::ScreenSaver) {
         m_next = Route::Portal;
     } else {
-        giveUp(
-            QStringLiteral("neither the screen saver service nor the inhibit portal answered (%1)").arg(call->error().message()));
+        giveUp(QStringLiteral("neither the screen saver service nor the inhibit portal answered (%1)").arg(call->error().message()));
     }
     settle();
 }
@@ -157,11 +156,11 @@ KeepAwake::Grant KeepAwake::grantFrom(Route route, const QDBusPendingCallWatcher
     if (route == Route::ScreenSaver) {
         const QDBusPendingReply<uint> reply = call;
         if (reply.isValid())
-            return { Route::ScreenSaver, reply.value(), {} };
+            return {Route::ScreenSaver, reply.value(), {}};
     } else {
         const QDBusPendingReply<QDBusObjectPath> reply = call;
         if (reply.isValid())
-            return { Route::Portal, 0, reply.value().path() };
+            return {Route::Portal, 0, reply.value().path()};
     }
     return {};
 }
@@ -169,8 +168,7 @@ KeepAwake::Grant KeepAwake::grantFrom(Route route, const QDBusPendingCallWatcher
 QDBusMessage KeepAwake::releaseCall(const Grant& grant)
 {
     if (grant.route == Route::ScreenSaver) {
-        QDBusMessage call
-            = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverInterface, unInhibitMethod);
+        QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath, screenSaverInterface, unInhibitMethod);
         call << grant.cookie;
         return call;
     }

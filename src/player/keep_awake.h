@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QDBusConnection>
@@ -12,22 +15,22 @@ class QDBusPendingCallWatcher;
 // The desktop's names for keeping the display awake, written once.
 namespace qiro::desktop_bus {
 
-inline constexpr QLatin1String screenSaverService { "org.freedesktop.ScreenSaver" };
-inline constexpr QLatin1String screenSaverPath { "/org/freedesktop/ScreenSaver" };
-inline constexpr QLatin1String screenSaverInterface { "org.freedesktop.ScreenSaver" };
-inline constexpr QLatin1String inhibitMethod { "Inhibit" };
-inline constexpr QLatin1String unInhibitMethod { "UnInhibit" };
+inline constexpr QLatin1String screenSaverService {"org.freedesktop.ScreenSaver"};
+inline constexpr QLatin1String screenSaverPath {"/org/freedesktop/ScreenSaver"};
+inline constexpr QLatin1String screenSaverInterface {"org.freedesktop.ScreenSaver"};
+inline constexpr QLatin1String inhibitMethod {"Inhibit"};
+inline constexpr QLatin1String unInhibitMethod {"UnInhibit"};
 
-inline constexpr QLatin1String portalService { "org.freedesktop.portal.Desktop" };
-inline constexpr QLatin1String portalPath { "/org/freedesktop/portal/desktop" };
-inline constexpr QLatin1String portalInhibitInterface { "org.freedesktop.portal.Inhibit" };
-inline constexpr QLatin1String portalRequestInterface { "org.freedesktop.portal.Request" };
-inline constexpr QLatin1String portalCloseMethod { "Close" };
-inline constexpr QLatin1String portalReasonOption { "reason" };
+inline constexpr QLatin1String portalService {"org.freedesktop.portal.Desktop"};
+inline constexpr QLatin1String portalPath {"/org/freedesktop/portal/desktop"};
+inline constexpr QLatin1String portalInhibitInterface {"org.freedesktop.portal.Inhibit"};
+inline constexpr QLatin1String portalRequestInterface {"org.freedesktop.portal.Request"};
+inline constexpr QLatin1String portalCloseMethod {"Close"};
+inline constexpr QLatin1String portalReasonOption {"reason"};
 // The portal's flag for "the session must not go idle" (1 logout, 2 user switch, 4 suspend, 8 idle).
 inline constexpr uint portalIdleFlag = 8;
 
-inline constexpr QLatin1String playingVideoReason { "Playing video" };
+inline constexpr QLatin1String playingVideoReason {"Playing video"};
 
 } // namespace qiro::desktop_bus
 

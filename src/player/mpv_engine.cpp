@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mpv_engine.h"
 
 #include "core/m3u/stream_headers.h"
@@ -21,7 +24,19 @@ namespace {
 
 // Property notices, and the replies of the volume requests (the volume shown is the one asked for
 // until libmpv has answered every request).
-enum Observed : std::uint64_t { VolumeRequestId = 100, PauseId = 1, TimePosId, DurationId, VolumeId, PausedForCacheId, CoreIdleId, TrackListId, SubTextId, CacheTimeId, EofReachedId };
+enum Observed : std::uint64_t {
+    VolumeRequestId = 100,
+    PauseId = 1,
+    TimePosId,
+    DurationId,
+    VolumeId,
+    PausedForCacheId,
+    CoreIdleId,
+    TrackListId,
+    SubTextId,
+    CacheTimeId,
+    EofReachedId
+};
 
 constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
 constexpr const char* kNetworkTimeoutSeconds = "5";
@@ -164,17 +179,16 @@ MpvEngine::MpvEngine(QObject* parent) : QObject(parent), m_wakeup(std::make_shar
         QString error;
         mpv_handle* h = createConfigured(overrides, &error);
         // The core is destroyed when its last share goes: a view's render context may hold one.
-        const std::shared_ptr<mpv_handle> handle = h ? std::shared_ptr<mpv_handle>(h, [wakeup](mpv_handle* x) { destroyLater(x); }) : nullptr;
+        const std::shared_ptr<mpv_handle> handle
+            = h ? std::shared_ptr<mpv_handle>(h, [wakeup](mpv_handle* x) { destroyLater(x); }) : nullptr;
         std::lock_guard lock(wakeup->mutex);
         if (MpvEngine* engine = wakeup->engine)
-            QMetaObject::invokeMethod(engine, [engine, handle, error] { engine->started(handle, error); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                engine, [engine, handle, error] { engine->started(handle, error); }, Qt::QueuedConnection);
     });
 }
 
-MpvEngine::~MpvEngine()
-{
-    release();
-}
+MpvEngine::~MpvEngine() { release(); }
 
 void MpvEngine::started(std::shared_ptr<mpv_handle> handle, const QString& error)
 {
@@ -513,7 +527,8 @@ void MpvEngine::handleEvent(const mpv_event& event)
             break;
         const bool module = std::any_of(std::begin(mpv::errorModules), std::end(mpv::errorModules),
                                         [log](const char* m) { return std::strcmp(log->prefix, m) == 0; });
-        const bool tcp = std::strcmp(log->prefix, mpv::ffmpegModule) == 0 && std::strncmp(log->text, mpv::tcpPrefix, std::strlen(mpv::tcpPrefix)) == 0;
+        const bool tcp
+            = std::strcmp(log->prefix, mpv::ffmpegModule) == 0 && std::strncmp(log->text, mpv::tcpPrefix, std::strlen(mpv::tcpPrefix)) == 0;
         if (std::strncmp(log->text, mpv::audioOutputFailure, std::strlen(mpv::audioOutputFailure)) == 0) {
             qCWarning(lcEngine).noquote() << "no sound output could be opened; the stream plays without sound";
             emit audioOutputFailed();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "mpv_video.h"
 
 #include "player/mpv_engine.h"
@@ -31,7 +34,12 @@ void* glProcAddress(void*, const char* name)
 void announce(const QPointer<MpvEngine>& engine)
 {
     QMetaObject::invokeMethod(
-        engine.data(), [engine] { if (engine) engine->videoAttached(); }, Qt::QueuedConnection);
+        engine.data(),
+        [engine] {
+            if (engine)
+                engine->videoAttached();
+        },
+        Qt::QueuedConnection);
 }
 
 class GlRenderer : public QQuickFramebufferObject::Renderer {
@@ -50,10 +58,7 @@ public:
         }
     }
 
-    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override
-    {
-        return new QOpenGLFramebufferObject(size);
-    }
+    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override { return new QOpenGLFramebufferObject(size); }
 
     void render() override
     {
@@ -69,7 +74,8 @@ public:
         QOpenGLFramebufferObject* fbo = framebufferObject();
         mpv_opengl_fbo target {static_cast<int>(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flip = 0;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target}, {MPV_RENDER_PARAM_FLIP_Y, &flip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_param params[]
+            = {{MPV_RENDER_PARAM_OPENGL_FBO, &target}, {MPV_RENDER_PARAM_FLIP_Y, &flip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
         mpv_render_context_render(m_context, params);
         if (newFrame)
             m_notifier->frameShown();
@@ -128,14 +134,9 @@ void FrameNotifier::onUpdate(void* self)
         QMetaObject::invokeMethod(n->m_item, &QQuickItem::update, Qt::QueuedConnection);
 }
 
-MpvGlVideo::MpvGlVideo(QQuickItem* parent) : QQuickFramebufferObject(parent), m_notifier(std::make_shared<FrameNotifier>(this))
-{
-}
+MpvGlVideo::MpvGlVideo(QQuickItem* parent) : QQuickFramebufferObject(parent), m_notifier(std::make_shared<FrameNotifier>(this)) { }
 
-MpvGlVideo::~MpvGlVideo()
-{
-    m_notifier->detach();
-}
+MpvGlVideo::~MpvGlVideo() { m_notifier->detach(); }
 
 void MpvGlVideo::setEngine(MpvEngine* engine)
 {
@@ -152,10 +153,7 @@ void MpvGlVideo::setEngine(MpvEngine* engine)
     update();
 }
 
-QQuickFramebufferObject::Renderer* MpvGlVideo::createRenderer() const
-{
-    return new GlRenderer(m_notifier);
-}
+QQuickFramebufferObject::Renderer* MpvGlVideo::createRenderer() const { return new GlRenderer(m_notifier); }
 
 MpvSoftwareVideo::MpvSoftwareVideo(QQuickItem* parent) : QQuickPaintedItem(parent), m_notifier(std::make_shared<FrameNotifier>(this))
 {

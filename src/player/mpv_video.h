@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QImage>
@@ -45,7 +48,6 @@ public:
     MpvEngine* engine() const { return m_engine; }
     void setEngine(MpvEngine* engine);
     Renderer* createRenderer() const override;
-
 
 signals:
     void engineChanged();

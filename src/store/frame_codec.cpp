@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frame_codec.h"
 
 #include <sys/mman.h>
@@ -84,10 +87,7 @@ void SharedBytes::copyOut(std::size_t pos, std::size_t n, char* out) const
     std::memcpy(out + done, view.data() + pos + done, n - done);
 }
 
-Value Value::text(std::string s)
-{
-    return text(SharedBytes::take(std::move(s)));
-}
+Value Value::text(std::string s) { return text(SharedBytes::take(std::move(s))); }
 
 Value Value::text(SharedBytes s)
 {
@@ -113,20 +113,11 @@ std::string intKey(std::uint32_t key)
     return k;
 }
 
-bool isTextKey(std::string_view internalKey)
-{
-    return !internalKey.empty() && internalKey[0] == '\x01';
-}
+bool isTextKey(std::string_view internalKey) { return !internalKey.empty() && internalKey[0] == '\x01'; }
 
-std::string_view keyText(std::string_view internalKey)
-{
-    return internalKey.substr(1);
-}
+std::string_view keyText(std::string_view internalKey) { return internalKey.substr(1); }
 
-std::uint32_t keyInt(std::string_view internalKey)
-{
-    return internalKey.size() >= 5 ? getU32(internalKey.data() + 1) : 0;
-}
+std::uint32_t keyInt(std::string_view internalKey) { return internalKey.size() >= 5 ? getU32(internalKey.data() + 1) : 0; }
 
 const char* stopReasonText(StopReason r)
 {
@@ -148,8 +139,7 @@ void putU32(std::string& out, std::uint32_t v)
 
 std::uint32_t getU32(const char* p)
 {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0]))
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(p[1])) << 8
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0])) | static_cast<std::uint32_t>(static_cast<unsigned char>(p[1])) << 8
         | static_cast<std::uint32_t>(static_cast<unsigned char>(p[2])) << 16
         | static_cast<std::uint32_t>(static_cast<unsigned char>(p[3])) << 24;
 }

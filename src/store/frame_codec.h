@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Encoding and decoding of the frames that make up a store file.
@@ -74,18 +77,18 @@ std::string_view keyText(std::string_view internalKey);
 std::uint32_t keyInt(std::string_view internalKey);
 
 enum class StopReason {
-    EndOfFile,   // every byte was read as whole frames
+    EndOfFile, // every byte was read as whole frames
     ShortLength, // fewer than 4 bytes left for a length
-    BadLength,   // a length below 8 or one that runs past the end of the file
+    BadLength, // a length below 8 or one that runs past the end of the file
     CrcMismatch, // the checksum does not match the frame's bytes
-    BadFrame,    // checksum fine, but the key or value cannot be decoded
+    BadFrame, // checksum fine, but the key or value cannot be decoded
 };
 
 const char* stopReasonText(StopReason r);
 
 struct DecodedFrame {
-    std::string key;              // internal key form
-    std::optional<Value> value;   // none for a deletion frame
+    std::string key; // internal key form
+    std::optional<Value> value; // none for a deletion frame
     std::uint32_t length = 0;
 };
 
@@ -101,9 +104,9 @@ std::size_t frameSize(std::string_view internalKey, const Value* value);
 // Writes the frame header (length, key, value type and text byte count) into `out` and returns the
 // CRC state after it; the text bytes follow separately so a large value is never copied.
 struct FrameParts {
-    std::string head;             // everything before the value's data bytes
-    std::string_view payload;     // the value's data bytes (text or raw), may be empty
-    std::uint32_t crc = 0;        // CRC-32 over head + payload
+    std::string head; // everything before the value's data bytes
+    std::string_view payload; // the value's data bytes (text or raw), may be empty
+    std::uint32_t crc = 0; // CRC-32 over head + payload
     std::uint32_t length = 0;
 };
 FrameParts encodeFrame(std::string_view internalKey, const Value* value);

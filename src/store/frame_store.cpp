@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frame_store.h"
 
 #include <algorithm>
@@ -42,10 +45,7 @@ std::size_t pageSize()
     return size;
 }
 
-std::size_t roundUp(std::size_t n, std::size_t to)
-{
-    return (n + to - 1) / to * to;
-}
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 SharedBytes readRange(int fd, std::uint64_t offset, std::uint32_t length)
 {
@@ -89,8 +89,6 @@ SharedBytes mapRange(int fd, std::shared_ptr<const void> file, std::uint64_t off
 
 } // namespace
 
-// ---- FrameStore ----
-
 bool FrameStore::shouldCompact(std::size_t obsolete, std::size_t live)
 {
     return obsolete > 60 && static_cast<double>(obsolete) / static_cast<double>(live) > 0.15;
@@ -98,15 +96,9 @@ bool FrameStore::shouldCompact(std::size_t obsolete, std::size_t live)
 
 FrameStore::FrameStore(std::string name, StorePaths paths) : m_name(std::move(name)), m_paths(std::move(paths)) { }
 
-FrameStore::~FrameStore()
-{
-    close();
-}
+FrameStore::~FrameStore() { close(); }
 
-FrameStore::ReadFile::~ReadFile()
-{
-    ::close(fd);
-}
+FrameStore::ReadFile::~ReadFile() { ::close(fd); }
 
 bool FrameStore::isValidName(std::string_view name)
 {
@@ -190,7 +182,7 @@ bool FrameStore::load(OpenError* error)
 
     // The file is mapped for the scan (its large texts are then left in the file, see below), so
     // opening a store of tens of megabytes leaves no copy of it in the heap.
-    struct stat st {};
+    struct stat st { };
     if (::fstat(m_fd, &st) != 0)
         return fail(OpenError::Kind::Io, "cannot read " + m_paths.data.string() + ": " + errnoText());
     std::shared_ptr<const void> buffer;
@@ -213,23 +205,26 @@ bool FrameStore::load(OpenError* error)
 
     m_map.reserve(1024);
     m_fileIndex.reserve(1024);
-    const ScanReport report = scanFrames(data, [this](DecodedFrame&& f, std::uint64_t offset) {
-        if (f.value) {
-            auto [it, inserted] = m_fileIndex.try_emplace(f.key, FrameLoc{offset, f.length});
-            if (!inserted) {
-                it->second = FrameLoc{offset, f.length};
-                ++m_obsolete;
+    const ScanReport report = scanFrames(
+        data,
+        [this](DecodedFrame&& f, std::uint64_t offset) {
+            if (f.value) {
+                auto [it, inserted] = m_fileIndex.try_emplace(f.key, FrameLoc {offset, f.length});
+                if (!inserted) {
+                    it->second = FrameLoc {offset, f.length};
+                    ++m_obsolete;
+                }
+                m_map.insert_or_assign(std::move(f.key), MemEntry {std::move(*f.value), {}, 0});
+            } else {
+                if (m_fileIndex.erase(f.key) > 0)
+                    ++m_obsolete;
+                m_map.erase(f.key);
             }
-            m_map.insert_or_assign(std::move(f.key), MemEntry{std::move(*f.value), {}, 0});
-        } else {
-            if (m_fileIndex.erase(f.key) > 0)
-                ++m_obsolete;
-            m_map.erase(f.key);
-        }
-    }, buffer);
+        },
+        buffer);
     if (report.reason != StopReason::EndOfFile) {
-        note("store " + m_name + ": " + stopReasonText(report.reason) + " at byte " + std::to_string(report.stopOffset)
-             + " of " + std::to_string(report.fileSize) + "; the rest of the file is dropped");
+        note("store " + m_name + ": " + stopReasonText(report.reason) + " at byte " + std::to_string(report.stopOffset) + " of "
+             + std::to_string(report.fileSize) + "; the rest of the file is dropped");
         if (::ftruncate(m_fd, static_cast<off_t>(report.stopOffset)) != 0)
             return fail(OpenError::Kind::Io, "cannot truncate " + m_paths.data.string() + ": " + errnoText());
     }
@@ -254,10 +249,7 @@ bool FrameStore::load(OpenError* error)
     return true;
 }
 
-bool FrameStore::isLarge(const Value& v)
-{
-    return v.isText() && v.bytes.size() >= kLargeValueBytes;
-}
+bool FrameStore::isLarge(const Value& v) { return v.isText() && v.bytes.size() >= kLargeValueBytes; }
 
 Value FrameStore::valueOf(const MemEntry& e) const
 {
@@ -303,10 +295,7 @@ std::optional<Value> FrameStore::get(std::string_view key) const
     return valueOf(it->second);
 }
 
-std::string FrameStore::getText(std::string_view key) const
-{
-    return getTextShared(key).str();
-}
+std::string FrameStore::getText(std::string_view key) const { return getTextShared(key).str(); }
 
 SharedBytes FrameStore::getTextShared(std::string_view key) const
 {
@@ -372,9 +361,9 @@ bool FrameStore::putAll(std::vector<std::pair<std::string, Value>> entries, Comp
             std::optional<MemEntry> previous;
             if (it != m_map.end()) {
                 previous = it->second;
-                it->second = MemEntry{v, {}, gen};
+                it->second = MemEntry {v, {}, gen};
             } else {
-                m_map.emplace(ik, MemEntry{v, {}, gen});
+                m_map.emplace(ik, MemEntry {v, {}, gen});
             }
             w.undo.emplace_back(gen, std::move(previous));
             w.entries.emplace_back(std::move(ik), std::move(v));
@@ -568,7 +557,7 @@ bool FrameStore::appendFrames(PendingWrite& w)
     {
         std::lock_guard lock(m_queueMutex);
         for (std::size_t i = 0; i < w.entries.size(); ++i) {
-            const FrameLoc loc{m_end, parts[i].length};
+            const FrameLoc loc {m_end, parts[i].length};
             auto [it, inserted] = m_fileIndex.try_emplace(w.entries[i].first, loc);
             if (!inserted) {
                 it->second = loc;
@@ -639,7 +628,9 @@ void FrameStore::compact()
                 continue;
             if (r <= 0)
                 return abandon(r == 0 ? "unexpected end of file" : errnoText());
-            struct iovec v {chunk.data(), static_cast<std::size_t>(r)};
+            struct iovec v {
+                chunk.data(), static_cast<std::size_t>(r)
+            };
             if (!writeAll(out, &v, 1))
                 return abandon(errnoText());
             done += static_cast<std::uint64_t>(r);
@@ -668,7 +659,7 @@ void FrameStore::compact()
     std::unique_lock lock(m_queueMutex);
     std::uint64_t offset = 0;
     for (const auto& [key, loc] : live) {
-        m_fileIndex[key] = FrameLoc{offset, loc.length};
+        m_fileIndex[key] = FrameLoc {offset, loc.length};
         offset += loc.length;
     }
     m_end = newEnd;

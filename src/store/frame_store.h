@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // An append-only key-value store in one file of checksummed frames (see frame_codec.h).
@@ -41,7 +44,7 @@ using Completion = std::function<void(bool ok)>;
 class FrameStore : public std::enable_shared_from_this<FrameStore> {
 public:
     struct Stats {
-        std::size_t liveEntries = 0;   // entries in the file (written and not superseded)
+        std::size_t liveEntries = 0; // entries in the file (written and not superseded)
         std::size_t obsoleteFrames = 0;
         std::uint64_t fileEnd = 0;
         std::size_t compactions = 0;
@@ -51,8 +54,7 @@ public:
     static bool isValidName(std::string_view name);
     // Opens (or returns the already open) store `name` in `folder`. Blocking: reads the whole file.
     // Two threads opening the same store at once share one opening.
-    static std::shared_ptr<FrameStore> open(const std::filesystem::path& folder, std::string_view name,
-                                            OpenError* error = nullptr);
+    static std::shared_ptr<FrameStore> open(const std::filesystem::path& folder, std::string_view name, OpenError* error = nullptr);
 
     ~FrameStore();
     FrameStore(const FrameStore&) = delete;
@@ -103,8 +105,8 @@ private:
         std::uint32_t length = 0;
     };
     struct MemEntry {
-        Value value;   // without its bytes while `ref` names them
-        FileRef ref;   // length 0: the bytes are in `value`
+        Value value; // without its bytes while `ref` names them
+        FileRef ref; // length 0: the bytes are in `value`
         std::uint64_t generation = 0;
     };
     struct PendingWrite {

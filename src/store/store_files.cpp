@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "store_files.h"
 
 #include <algorithm>
@@ -22,7 +25,6 @@ std::mutex g_logMutex;
 LogSink g_logSink;
 } // namespace
 
-
 void note(const std::string& text)
 {
     std::lock_guard lock(g_logMutex);
@@ -32,10 +34,7 @@ void note(const std::string& text)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-std::string errnoText()
-{
-    return std::strerror(errno);
-}
+std::string errnoText() { return std::strerror(errno); }
 
 std::string lower(std::string_view s)
 {
@@ -73,7 +72,7 @@ bool writeAll(int fd, const struct iovec* iov, int count)
 
 std::optional<std::size_t> readAll(int fd, std::string& out)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
     const auto size = static_cast<std::size_t>(st.st_size);
@@ -101,7 +100,6 @@ void syncFolder(const fs::path& folder)
         ::close(d);
     }
 }
-
 
 void setLogSink(LogSink sink)
 {
@@ -141,8 +139,6 @@ ScanReport scanFrames(std::string_view data, const std::function<void(DecodedFra
     return report;
 }
 
-// ---- LockFile ----
-
 std::optional<LockFile> LockFile::acquire(const fs::path& path, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -172,10 +168,7 @@ LockFile& LockFile::operator=(LockFile&& o) noexcept
     return *this;
 }
 
-LockFile::~LockFile()
-{
-    release(false);
-}
+LockFile::~LockFile() { release(false); }
 
 void LockFile::release(bool removeFile)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The files of a store and the plain file work around them: names, the lock file, reading frames
@@ -59,11 +62,11 @@ using LogSink = std::function<void(const std::string&)>;
 void setLogSink(LogSink sink);
 
 // Helpers of the store's own files.
-void note(const std::string& text);                            // a console note, through the log sink
+void note(const std::string& text); // a console note, through the log sink
 std::string errnoText();
 std::string lower(std::string_view s);
-bool writeAll(int fd, const struct iovec* iov, int count);     // every byte, retrying short writes
-std::optional<std::size_t> readAll(int fd, std::string& out);  // the whole file, then kReadPadding spare bytes
+bool writeAll(int fd, const struct iovec* iov, int count); // every byte, retrying short writes
+std::optional<std::size_t> readAll(int fd, std::string& out); // the whole file, then kReadPadding spare bytes
 void syncFolder(const std::filesystem::path& folder);
 
 } // namespace qiro::store

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as a user installs it: `cmake --install` into a temporary prefix, the installed
 // program started from another folder, the launcher entry and metadata checked by their
 // validators, and the Debian package built and looked into.
@@ -18,8 +21,8 @@ struct Run {
     QString out, err;
 };
 
-Run run(const QString& program, const QStringList& args, const QString& cwd = {}, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-        int timeoutMs = 120000)
+Run run(const QString& program, const QStringList& args, const QString& cwd = {},
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 120000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -64,14 +67,19 @@ private slots:
 
     void everyFileIsInItsStandardPlace()
     {
-        const QStringList files {"bin/qiro-player", "bin/qiro-tool", "share/qiro-player/qiro-player.ini",
-                                 "share/applications/tv.qiro.Player.desktop", "share/metainfo/tv.qiro.Player.metainfo.xml",
-                                 "share/doc/qiro-player/copyright", "share/doc/qiro-player/fonts/FontAwesome-LICENSE.txt",
+        const QStringList files {"bin/qiro-player",
+                                 "bin/qiro-tool",
+                                 "share/qiro-player/qiro-player.ini",
+                                 "share/applications/tv.qiro.Player.desktop",
+                                 "share/metainfo/tv.qiro.Player.metainfo.xml",
+                                 "share/doc/qiro-player/copyright",
+                                 "share/doc/qiro-player/fonts/FontAwesome-LICENSE.txt",
                                  "share/doc/qiro-player/fonts/Roboto-copyright"};
         for (const QString& f : files)
             QVERIFY2(QFile::exists(m_prefix.filePath(f)), qPrintable(f));
         for (int n : {16, 24, 32, 48, 64, 128, 256, 512})
-            QVERIFY2(QFile::exists(m_prefix.filePath(QString("share/icons/hicolor/%1x%1/apps/tv.qiro.Player.png").arg(n))), qPrintable(QString::number(n)));
+            QVERIFY2(QFile::exists(m_prefix.filePath(QString("share/icons/hicolor/%1x%1/apps/tv.qiro.Player.png").arg(n))),
+                     qPrintable(QString::number(n)));
         // Only the two programs: the test server, the benchmarks and the tools of the build stay out.
         QCOMPARE(QDir(m_prefix.filePath("bin")).entryList(QDir::Files), (QStringList {"qiro-player", "qiro-tool"}));
     }

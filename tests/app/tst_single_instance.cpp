@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The local socket a second start talks to, driven through real local sockets: what it answers,
 // and what a client that misbehaves can make it hold.
 
@@ -109,8 +112,8 @@ private slots:
         };
         connect(client.get(), &QLocalSocket::bytesWritten, client.get(), feed);
         feed();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            client->state() == QLocalSocket::UnconnectedState || (sent == kTotal && client->bytesToWrite() == 0), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(client->state() == QLocalSocket::UnconnectedState || (sent == kTotal && client->bytesToWrite() == 0),
+                                 120000);
         QCOMPARE(client->state(), QLocalSocket::UnconnectedState);
         QVERIFY2(sent < kTotal, qPrintable(QString("sent %1 bytes").arg(sent)));
         const qint64 grown = qiro::test::peakMemory() - before;
@@ -135,8 +138,7 @@ private slots:
         const auto limit = SingleInstance::kRequestTimeLimit.count();
         QVERIFY2(since.elapsed() < limit, "the connection beyond the last place is dropped at once");
         const auto allGone = [&] {
-            return std::all_of(
-                idle.begin(), idle.end(), [](const auto& c) { return c->state() == QLocalSocket::UnconnectedState; });
+            return std::all_of(idle.begin(), idle.end(), [](const auto& c) { return c->state() == QLocalSocket::UnconnectedState; });
         };
         QVERIFY(!allGone());
         QTRY_VERIFY_WITH_TIMEOUT(allGone(), limit + 15000);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program, started as a user starts it: a clean start, a second copy, a bad settings file.
 
 #include "app/single_instance.h"
@@ -128,11 +131,10 @@ private slots:
         const QString err = QString::fromUtf8(second.readAllStandardError());
         const QString address = QUrl::fromLocalFile(there.filePath("clip one.ts")).toDisplayString();
         QVERIFY2(err.contains("the running Qiro Player plays " + address), qPrintable(err));
-        QTRY_VERIFY2(
-            (firstLog += QString::fromUtf8(first.readAllStandardError())).contains("another start asked to play " + address)
-                && firstLog.contains(QRegularExpression(
-                    "screen shown: splashScreen.*screen shown: streamScreen", QRegularExpression::DotMatchesEverythingOption)),
-            qPrintable(firstLog));
+        QTRY_VERIFY2((firstLog += QString::fromUtf8(first.readAllStandardError())).contains("another start asked to play " + address)
+                         && firstLog.contains(QRegularExpression("screen shown: splashScreen.*screen shown: streamScreen",
+                                                                 QRegularExpression::DotMatchesEverythingOption)),
+                     qPrintable(firstLog));
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
         QVERIFY(first.waitForFinished(15000));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Xtream loaders, the day cache, details and the guide, against the devserver on 127.0.0.1.
 
 #include "support/devserver.h"
@@ -99,8 +102,9 @@ private slots:
         m_env->storage->saveStringData(keys::continueWatchMovies, "2003-0.45,302-0.50");
         const Catalogue c = loadAll(*m_repo);
 
-        QCOMPARE(actions(server.requests()), QStringList({"get_vod_categories", "get_series_categories", "get_live_categories",
-                                                          "get_vod_streams", "get_series", "get_live_streams"}));
+        QCOMPARE(actions(server.requests()),
+                 QStringList({"get_vod_categories", "get_series_categories", "get_live_categories", "get_vod_streams", "get_series",
+                              "get_live_streams"}));
         QCOMPARE(m_env->storage->getCoreData(keys::savedContentUpdateDate), QString("2024-03-07 18"));
         for (auto key : {keys::savedMovieCategories, keys::savedSeriesCategories, keys::savedChannelCategories, keys::savedMovies,
                          keys::savedSeries, keys::savedChannels})
@@ -120,11 +124,11 @@ private slots:
         QVERIFY(!c.movies[0]->liked);
         QVERIFY(c.movies[1]->liked);
         QCOMPARE(c.movies[2]->progress, 0.45);
-        QCOMPARE(c.movies[0]->rating, QString("5.0"));   // "5.0" as sent
-        QCOMPARE(c.movies[1]->rating, QString("6"));     // the number 6
-        QCOMPARE(c.movies[2]->rating, QString(""));      // ""
-        QCOMPARE(c.movies[3]->rating, QString("6.5"));   // the real 6.5
-        QCOMPARE(c.movies[4]->rating, QString("0"));     // null
+        QCOMPARE(c.movies[0]->rating, QString("5.0")); // "5.0" as sent
+        QCOMPARE(c.movies[1]->rating, QString("6")); // the number 6
+        QCOMPARE(c.movies[2]->rating, QString("")); // ""
+        QCOMPARE(c.movies[3]->rating, QString("6.5")); // the real 6.5
+        QCOMPARE(c.movies[4]->rating, QString("0")); // null
         QCOMPARE(c.movies[3]->extension, QString("mkv"));
         QCOMPARE(c.series[1]->id, QString("302"));
         QVERIFY(c.series[1]->watched);
@@ -182,7 +186,7 @@ private slots:
         m_now = m_now.addSecs(23 * 3600);
         loadAll(*m_repo);
         QVERIFY(server.requests().isEmpty()); // within the day: all from the store
-        m_now = m_now.addSecs(2 * 3600);      // 25 hours after the stamp
+        m_now = m_now.addSecs(2 * 3600); // 25 hours after the stamp
         const Catalogue c = loadAll(*m_repo);
         QCOMPARE(actions(server.requests()), QStringList({"get_vod_categories"}));
         QCOMPARE(m_env->storage->getCoreData(keys::savedContentUpdateDate), QString("2024-03-08 19"));
@@ -226,13 +230,20 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty categories") << "get_vod_categories" << "" << QByteArray("[]");
-        QTest::newRow("http 500") << "get_vod_streams" << "http500" << QByteArray();
-        QTest::newRow("garbage") << "get_vod_streams" << "garbage" << QByteArray();
-        QTest::newRow("wrong content type") << "get_vod_streams" << "wrongtype" << QByteArray();
-        QTest::newRow("object, not array") << "get_vod_streams" << "" << QByteArray(R"({"user_info":{}})");
-        QTest::newRow("element of the wrong type") << "get_vod_streams" << "" << QByteArray(R"([{"stream_id":1,"name":"A"},{"stream_id":2,"stream_icon":7}])");
-        QTest::newRow("element not an object") << "get_vod_streams" << "" << QByteArray(R"([{"stream_id":1}, 5])");
+        QTest::newRow("empty categories") << "get_vod_categories"
+                                          << "" << QByteArray("[]");
+        QTest::newRow("http 500") << "get_vod_streams"
+                                  << "http500" << QByteArray();
+        QTest::newRow("garbage") << "get_vod_streams"
+                                 << "garbage" << QByteArray();
+        QTest::newRow("wrong content type") << "get_vod_streams"
+                                            << "wrongtype" << QByteArray();
+        QTest::newRow("object, not array") << "get_vod_streams"
+                                           << "" << QByteArray(R"({"user_info":{}})");
+        QTest::newRow("element of the wrong type") << "get_vod_streams"
+                                                   << "" << QByteArray(R"([{"stream_id":1,"name":"A"},{"stream_id":2,"stream_icon":7}])");
+        QTest::newRow("element not an object") << "get_vod_streams"
+                                               << "" << QByteArray(R"([{"stream_id":1}, 5])");
     }
     void emptyAndFailedAnswers()
     {
@@ -334,8 +345,9 @@ private slots:
                       R"({"stream_id":3,"name":"C","category_id":123456789012345678,"rating":"8"},)"
                       R"({"stream_id":4,"name":"D","category_id":987654321098765432,"rating":10},)"
                       R"({"stream_id":5,"name":"E","category_id":1,"rating":5.5}])");
-        server.answer("/player_api.php", "get_series",
-                      R"([{"series_id":7,"name":"S","category_id":30,"rating":4},{"series_id":8,"name":"T","category_id":31,"rating":"9.1"}])");
+        server.answer(
+            "/player_api.php", "get_series",
+            R"([{"series_id":7,"name":"S","category_id":30,"rating":4},{"series_id":8,"name":"T","category_id":31,"rating":"9.1"}])");
         const Catalogue c = loadAll(*m_repo);
         QStringList movies, series;
         for (const auto& m : c.movies)
@@ -382,10 +394,16 @@ private slots:
         QTest::newRow("stop equals now") << "{\"epg_listings\":[" + endsNow + "," + b + "]}" << 2 << "b";
         QTest::newRow("started yesterday") << "{\"epg_listings\":[" + overnight + "]}" << 1 << "";
         QTest::newRow("number id") << QByteArray(R"({"epg_listings":[{"id":1,"start_timestamp":"1","stop_timestamp":"2"}]})") << -1 << "";
-        QTest::newRow("number channel") << QByteArray(R"({"epg_listings":[{"id":"1","channel_id":5,"start_timestamp":"1","stop_timestamp":"2"}]})") << -1 << "";
+        QTest::newRow("number channel") << QByteArray(
+            R"({"epg_listings":[{"id":"1","channel_id":5,"start_timestamp":"1","stop_timestamp":"2"}]})")
+                                        << -1 << "";
         QTest::newRow("bad start") << QByteArray(R"({"epg_listings":[{"id":"1","start_timestamp":"x","stop_timestamp":"2"}]})") << -1 << "";
-        QTest::newRow("bad stop, old listing") << QByteArray(R"({"epg_listings":[{"id":"1","start_timestamp":"100","stop_timestamp":"x"}]})") << 1 << "";
-        QTest::newRow("bad stop, today") << QByteArray(R"({"epg_listings":[{"id":"1","start_timestamp":"1709834400","stop_timestamp":"x"}]})") << -1 << "";
+        QTest::newRow("bad stop, old listing") << QByteArray(
+            R"({"epg_listings":[{"id":"1","start_timestamp":"100","stop_timestamp":"x"}]})")
+                                               << 1 << "";
+        QTest::newRow("bad stop, today") << QByteArray(
+            R"({"epg_listings":[{"id":"1","start_timestamp":"1709834400","stop_timestamp":"x"}]})")
+                                         << -1 << "";
         QTest::newRow("listings not array") << QByteArray(R"({"epg_listings":{}})") << -1 << "";
         QTest::newRow("element not object") << QByteArray(R"({"epg_listings":[3]})") << -1 << "";
         QTest::newRow("answer an array") << QByteArray(R"([])") << -1 << "";
@@ -425,9 +443,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("xtream api") << "http://h:80/player_api.php?username=bob&password=s3cret&action=get_live_streams"
                                     << "http://h:80/player_api.php?username=***&password=***&action=get_live_streams";
-        QTest::newRow("stream") << "http://h/live/bob/s3cret/101.ts" << "http://h/live/***/***/101.ts";
-        QTest::newRow("user info") << "Error transferring http://bob:s3cret@h/list.m3u - refused" << "Error transferring http://***@h/list.m3u - refused";
-        QTest::newRow("plain") << "http://h/list.m3u?output=ts" << "http://h/list.m3u?output=ts";
+        QTest::newRow("stream") << "http://h/live/bob/s3cret/101.ts"
+                                << "http://h/live/***/***/101.ts";
+        QTest::newRow("user info") << "Error transferring http://bob:s3cret@h/list.m3u - refused"
+                                   << "Error transferring http://***@h/list.m3u - refused";
+        QTest::newRow("plain") << "http://h/list.m3u?output=ts"
+                               << "http://h/list.m3u?output=ts";
     }
     void redactedAddresses()
     {
@@ -449,9 +470,9 @@ private slots:
 
         QCOMPARE(*UtilRepository::decodeBase64("ZmFrZSBwcm9ncmFtbWU="), QString("fake programme"));
         QCOMPARE(*UtilRepository::decodeBase64("w6l0w6k="), QString("\u00e9t\u00e9"));
-        QVERIFY(!UtilRepository::decodeBase64("ZmFrZQ"));      // padding missing
-        QVERIFY(!UtilRepository::decodeBase64("Zm!rZQ=="));    // not base64
-        QVERIFY(!UtilRepository::decodeBase64("/w=="));        // the byte 0xFF is not UTF-8
+        QVERIFY(!UtilRepository::decodeBase64("ZmFrZQ")); // padding missing
+        QVERIFY(!UtilRepository::decodeBase64("Zm!rZQ==")); // not base64
+        QVERIFY(!UtilRepository::decodeBase64("/w==")); // the byte 0xFF is not UTF-8
     }
 
     // An M3U playlist whose header names an XMLTV guide (the devserver's, gzip): its channels'

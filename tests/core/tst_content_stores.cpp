@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The content store and the episodes store driven through their events on a real event loop, with
 // real store files and the devserver where loading is involved.
 
@@ -264,14 +267,20 @@ private slots:
         test::DevServer server;
         auto second = loadWithTwoPlaylists(server);
         QVERIFY(second);
-        const QList<std::pair<QString, QString>> playlistData {{keys::watchedMovies, "2001,"}, {keys::watchedSeries, "301,"},
-            {keys::watchedChannels, "101,"}, {keys::watchedEpisods, "301-5,"}, {keys::favoriteMovies, ",2001"},
-            {keys::favoriteSeries, ",301"}, {keys::favoriteChannels, ",101"}, {keys::favoriteEpisods, ",301-5"},
-            {keys::continueWatchMovies, "2001-0.50,"}, {keys::continueWatchEpisods, "301:5-0.25,"},
-            {keys::lockedChannels, "movie:21,channel:1"}};
-        const QList<std::pair<QString, QString>> coreData {{keys::lockCode, "1234"}, {keys::theme, "bg_black.jpg"},
-            {keys::languageCode, "fr"}, {keys::subtitleSize, "24.0"}, {keys::streamFormat, "2"},
-            {keys::windowsDeviceId, "WINDOWS-X"}, {keys::macAddress, "00:1a:2b"}, {keys::deviceKey, "123456"}};
+        const QList<std::pair<QString, QString>> playlistData {{keys::watchedMovies, "2001,"},
+                                                               {keys::watchedSeries, "301,"},
+                                                               {keys::watchedChannels, "101,"},
+                                                               {keys::watchedEpisods, "301-5,"},
+                                                               {keys::favoriteMovies, ",2001"},
+                                                               {keys::favoriteSeries, ",301"},
+                                                               {keys::favoriteChannels, ",101"},
+                                                               {keys::favoriteEpisods, ",301-5"},
+                                                               {keys::continueWatchMovies, "2001-0.50,"},
+                                                               {keys::continueWatchEpisods, "301:5-0.25,"},
+                                                               {keys::lockedChannels, "movie:21,channel:1"}};
+        const QList<std::pair<QString, QString>> coreData {
+            {keys::lockCode, "1234"},  {keys::theme, "bg_black.jpg"},        {keys::languageCode, "fr"},     {keys::subtitleSize, "24.0"},
+            {keys::streamFormat, "2"}, {keys::windowsDeviceId, "WINDOWS-X"}, {keys::macAddress, "00:1a:2b"}, {keys::deviceKey, "123456"}};
         for (const auto& [key, value] : playlistData) {
             m_env->storage->saveStringData(key, value);
             second->putText(key.toStdString(), value.toStdString());
@@ -354,7 +363,7 @@ private slots:
         QCOMPARE(s.episods[1]->title, QString("Foo-4"));
         QCOMPARE(s.episods[1]->icon, QString("http://i/foo.jpg")); // the number 1 never matches season "1"
         QCOMPARE(s.episods[1]->progress, 0.42);
-        QCOMPARE(s.episods[2]->icon, QString("c3"));                // "3" as text does
+        QCOMPARE(s.episods[2]->icon, QString("c3")); // "3" as text does
         QCOMPARE(s.episods[3]->season, QString("1"));
         QCOMPARE(s.episods[0]->seriesId, QString("77"));
     }
@@ -392,31 +401,26 @@ private slots:
         const QByteArray episode = R"({"1":[{"id":"9","title":"E","info":{"movie_image":"e.jpg"}}]})";
         QTest::newRow("all texts") << QByteArray(
             R"({"description":"d","cover":"c.jpg","duration":"01:30:00","cast":"A, B","releasedate":"2020"})")
-                                   << episode << true << QStringList({"d", "c.jpg", "01:30:00", "A, B", "2020"}) << 1
-                                   << "e.jpg";
-        QTest::newRow("null cover, number duration")
-            << QByteArray(R"({"description":"d","cover":null,"duration":5400,"cast":"A"})") << episode << true
-            << QStringList({"d", "", "5400", "A", ""}) << 1 << "e.jpg";
-        QTest::newRow("number cover, real duration") << QByteArray(R"({"cover":7,"duration":90.5,"director":false})") << episode
-                                                     << true << QStringList({"", "7", "90.5", "", ""}) << 1 << "e.jpg";
-        QTest::newRow("array cast, object description")
-            << QByteArray(R"({"description":{"en":"x"},"cast":["A","B"],"duration":"1"})") << episode << true
-            << QStringList({"", "", "1", "", ""}) << 1 << "e.jpg";
+                                   << episode << true << QStringList({"d", "c.jpg", "01:30:00", "A, B", "2020"}) << 1 << "e.jpg";
+        QTest::newRow("null cover, number duration") << QByteArray(R"({"description":"d","cover":null,"duration":5400,"cast":"A"})")
+                                                     << episode << true << QStringList({"d", "", "5400", "A", ""}) << 1 << "e.jpg";
+        QTest::newRow("number cover, real duration") << QByteArray(R"({"cover":7,"duration":90.5,"director":false})") << episode << true
+                                                     << QStringList({"", "7", "90.5", "", ""}) << 1 << "e.jpg";
+        QTest::newRow("array cast, object description") << QByteArray(R"({"description":{"en":"x"},"cast":["A","B"],"duration":"1"})")
+                                                        << episode << true << QStringList({"", "", "1", "", ""}) << 1 << "e.jpg";
         QTest::newRow("info []") << QByteArray("[]") << episode << true << QStringList({"", "", "", "", ""}) << 1 << "e.jpg";
         QTest::newRow("episode info []") << QByteArray(R"({"description":"d"})")
                                          << QByteArray(R"({"1":[{"id":"9","title":"E","info":[]}]})") << true
                                          << QStringList({"d", "", "", "", ""}) << 1 << "http://i/s.jpg";
-        QTest::newRow("episodes []") << QByteArray("[]") << QByteArray("[]") << true << QStringList({"", "", "", "", ""}) << 0
-                                     << "";
+        QTest::newRow("episodes []") << QByteArray("[]") << QByteArray("[]") << true << QStringList({"", "", "", "", ""}) << 0 << "";
         QTest::newRow("info null") << QByteArray("null") << episode << false << QStringList() << 1 << "e.jpg";
         QTest::newRow("info a text") << QByteArray(R"("x")") << episode << false << QStringList() << 1 << "e.jpg";
         QTest::newRow("info a list") << QByteArray(R"(["x"])") << episode << false << QStringList() << 1 << "e.jpg";
         // What Xtream servers name the summary and the date of a series.
-        QTest::newRow("plot and releaseDate")
-            << QByteArray(R"({"plot":"p","releaseDate":"2021-02-03","description":""})") << episode << true
-            << QStringList({"p", "", "", "", "2021-02-03"}) << 1 << "e.jpg";
-        QTest::newRow("description before plot") << QByteArray(R"({"plot":"p","description":"d","release_date":"2022"})")
-                                                 << episode << true << QStringList({"d", "", "", "", "2022"}) << 1 << "e.jpg";
+        QTest::newRow("plot and releaseDate") << QByteArray(R"({"plot":"p","releaseDate":"2021-02-03","description":""})") << episode
+                                              << true << QStringList({"p", "", "", "", "2021-02-03"}) << 1 << "e.jpg";
+        QTest::newRow("description before plot") << QByteArray(R"({"plot":"p","description":"d","release_date":"2022"})") << episode << true
+                                                 << QStringList({"d", "", "", "", "2022"}) << 1 << "e.jpg";
     }
     void detailsOfOddTypesKeepTheRest()
     {
@@ -452,9 +456,8 @@ private slots:
         QTest::addColumn<QString>("summary"); // how the series' description begins
         // Only seasons with episodes are listed; a group without a season of the answer gets one
         // of its own with the series' poster. A season is dated by its "air_date".
-        QTest::newRow("seasons and episodes")
-            << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg|2025-02-24"}) << 2
-            << "A heartwarming drama";
+        QTest::newRow("seasons and episodes") << "get_series_info.json" << true << QStringList({"Season 1|small-town-s1.jpg|2025-02-24"})
+                                              << 2 << "A heartwarming drama";
         QTest::newRow("no seasons") << "get_series_info_no_seasons.json" << true << QStringList({"Season 1|poster.jpg|"}) << 2
                                     << "A heartwarming drama";
         QTest::newRow("not found") << "get_series_info_not_found.json" << false << QStringList() << 0 << "";

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/state_log.h"
 #include "support/test_env.h"
 
@@ -19,12 +22,18 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("digits") << "12" << "qiro-tv-12";
-        QTest::newRow("allowed marks") << "a-B_9" << "qiro-tv-a-B_9";
-        QTest::newRow("path escape") << "../../etc/x" << "qiro-tv-______etc_x";
-        QTest::newRow("spaces and dots") << "my list.v2" << "qiro-tv-my_list_v2";
-        QTest::newRow("non-ascii") << "Liste\u00e9" << "qiro-tv-Liste_";
-        QTest::newRow("empty") << "" << "qiro-tv-";
+        QTest::newRow("digits") << "12"
+                                << "qiro-tv-12";
+        QTest::newRow("allowed marks") << "a-B_9"
+                                       << "qiro-tv-a-B_9";
+        QTest::newRow("path escape") << "../../etc/x"
+                                     << "qiro-tv-______etc_x";
+        QTest::newRow("spaces and dots") << "my list.v2"
+                                         << "qiro-tv-my_list_v2";
+        QTest::newRow("non-ascii") << "Liste\u00e9"
+                                   << "qiro-tv-Liste_";
+        QTest::newRow("empty") << ""
+                               << "qiro-tv-";
     }
     void boxNames()
     {
@@ -73,10 +82,8 @@ private slots:
         QTest::addColumn<QStringList>("movie");
         QTest::addColumn<QStringList>("series");
         QTest::newRow("nothing") << "" << QStringList() << QStringList() << QStringList();
-        QTest::newRow("stored before kinds")
-            << ",7,8" << QStringList {"7", "8"} << QStringList {"7", "8"} << QStringList {"7", "8"};
-        QTest::newRow("one kind each") << "channel:1,movie:1,series:2" << QStringList {"1"} << QStringList {"1"}
-                                       << QStringList {"2"};
+        QTest::newRow("stored before kinds") << ",7,8" << QStringList {"7", "8"} << QStringList {"7", "8"} << QStringList {"7", "8"};
+        QTest::newRow("one kind each") << "channel:1,movie:1,series:2" << QStringList {"1"} << QStringList {"1"} << QStringList {"2"};
         QTest::newRow("mixed") << "movie:1,1,channel:3" << QStringList {"1", "3"} << QStringList {"1"} << QStringList {"1"};
         QTest::newRow("a colon in an id") << "Sport: Live,movie:Kids: 6+" << QStringList {"Sport: Live"}
                                           << QStringList {"Sport: Live", "Kids: 6+"} << QStringList {"Sport: Live"};
@@ -97,7 +104,7 @@ private slots:
         QCOMPARE(env.storage->getLockedCategories(ContentsType::series), series);
         const HiddenCategories hidden = env.storage->hiddenCategories();
         for (const auto& [kind, ids] :
-            {std::pair {ContentsType::channel, channel}, {ContentsType::movie, movie}, {ContentsType::series, series}}) {
+             {std::pair {ContentsType::channel, channel}, {ContentsType::movie, movie}, {ContentsType::series, series}}) {
             for (const QString& id : ids) {
                 QVERIFY(hidden.hides(kind, id));
                 QVERIFY(!hidden.hides(ContentsType::episod, id));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/test_env.h"
 
 #include "core/repositories/player_repository.h"
@@ -34,12 +37,36 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("url");
-        QTest::newRow("live, hls setting") << "2" << "ts" << "live" << "mp4" << "http://tv.example:8080/live/u1/p1/42.m3u8";
-        QTest::newRow("live, ts setting") << "1" << "m3u8" << "live" << "" << "http://tv.example:8080/live/u1/p1/42.ts";
-        QTest::newRow("live, default") << "0" << "m3u8" << "live" << "ts" << "http://tv.example:8080/live/u1/p1/42.m3u8";
-        QTest::newRow("live, absent") << "" << "ts" << "live" << "m3u8" << "http://tv.example:8080/live/u1/p1/42.ts";
-        QTest::newRow("movie") << "2" << "ts" << "movie" << "mkv" << "http://tv.example:8080/movie/u1/p1/42.mkv";
-        QTest::newRow("episode") << "1" << "ts" << "series" << "mp4" << "http://tv.example:8080/series/u1/p1/42.mp4";
+        QTest::newRow("live, hls setting") << "2"
+                                           << "ts"
+                                           << "live"
+                                           << "mp4"
+                                           << "http://tv.example:8080/live/u1/p1/42.m3u8";
+        QTest::newRow("live, ts setting") << "1"
+                                          << "m3u8"
+                                          << "live"
+                                          << ""
+                                          << "http://tv.example:8080/live/u1/p1/42.ts";
+        QTest::newRow("live, default") << "0"
+                                       << "m3u8"
+                                       << "live"
+                                       << "ts"
+                                       << "http://tv.example:8080/live/u1/p1/42.m3u8";
+        QTest::newRow("live, absent") << ""
+                                      << "ts"
+                                      << "live"
+                                      << "m3u8"
+                                      << "http://tv.example:8080/live/u1/p1/42.ts";
+        QTest::newRow("movie") << "2"
+                               << "ts"
+                               << "movie"
+                               << "mkv"
+                               << "http://tv.example:8080/movie/u1/p1/42.mkv";
+        QTest::newRow("episode") << "1"
+                                 << "ts"
+                                 << "series"
+                                 << "mp4"
+                                 << "http://tv.example:8080/series/u1/p1/42.mp4";
     }
     void playUrls()
     {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The HTTP client against the devserver on 127.0.0.1: every request goes out once, answers arrive
 // whole, and the time limit and size cap of each kind of answer end a call in its normal failure.
 
@@ -102,8 +105,7 @@ class TestHttp : public QObject {
 
     HttpResponse call(HttpClient& http, const QString& verb, const QString& url, RequestLimits limits = RequestLimits::small())
     {
-        return verb == "POST" ? QCoro::waitFor(http.postJson(url, "{\"data\":\"x\"}", limits))
-                              : QCoro::waitFor(http.get(url, limits));
+        return verb == "POST" ? QCoro::waitFor(http.postJson(url, "{\"data\":\"x\"}", limits)) : QCoro::waitFor(http.get(url, limits));
     }
 
     // openssl's test server with a certificate made now, signed by itself.
@@ -111,8 +113,8 @@ class TestHttp : public QObject {
     {
         const QString key = m_tlsDir.filePath("key.pem"), cert = m_tlsDir.filePath("cert.pem");
         QProcess req;
-        req.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
-                              "-keyout", key, "-out", cert});
+        req.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", cert});
         if (!req.waitForFinished(30000) || req.exitCode() != 0)
             return;
         QTcpServer probe;
@@ -158,13 +160,13 @@ private slots:
         QTest::addColumn<Call>("call");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("succeeds");
-        const std::pair<Call, const char*> calls[] = {
-            {Call::Service, "service"}, {Call::Login, "Xtream login"}, {Call::Categories, "categories"}, {Call::Movies, "movies"},
-            {Call::Series, "series"}, {Call::Channels, "channels"}, {Call::Details, "details"}, {Call::Guide, "guide"},
-            {Call::Playlist, "M3U playlist"}, {Call::Picture, "picture"}};
+        const std::pair<Call, const char*> calls[]
+            = {{Call::Service, "service"},       {Call::Login, "Xtream login"}, {Call::Categories, "categories"}, {Call::Movies, "movies"},
+               {Call::Series, "series"},         {Call::Channels, "channels"},  {Call::Details, "details"},       {Call::Guide, "guide"},
+               {Call::Playlist, "M3U playlist"}, {Call::Picture, "picture"}};
         const bool large[] = {false, false, false, true, true, true, false, false, true, false};
-        const char* faults[] = {"none", "refused", "close", "slow", "stall", "http500", "notfound", "redirect loop",
-                                "garbage", "wrongtype", "truncated", "endless", "untrusted TLS"};
+        const char* faults[] = {"none",          "refused", "close",     "slow",      "stall",   "http500",      "notfound",
+                                "redirect loop", "garbage", "wrongtype", "truncated", "endless", "untrusted TLS"};
         int i = 0;
         for (const auto& [call, name] : calls) {
             for (const char* fault : faults) {
@@ -205,7 +207,10 @@ private slots:
             base = m_tlsBase;
         } else if (fault == "redirect loop") {
             const QString path = pathOf(call);
-            m_small->answer(path, "", "", "text/plain", 302, m_small->base() + path + (call == Call::Service || call == Call::Playlist || call == Call::Picture ? "" : "?username=demo&password=demo"));
+            m_small->answer(
+                path, "", "", "text/plain", 302,
+                m_small->base() + path
+                    + (call == Call::Service || call == Call::Playlist || call == Call::Picture ? "" : "?username=demo&password=demo"));
         } else if (fault != "none") {
             m_small->fault(pathOf(call), fault, "", fault == "slow" || fault == "stall" ? 3000 : 0);
         }
@@ -221,7 +226,8 @@ private slots:
         QVERIFY2(clock.elapsed() < hangingMs, qPrintable(QString("ended after %1 ms").arg(clock.elapsed())));
         const qint64 grown = peakMemory() - memoryBefore;
         if (test::kMemoryIsMeasurable)
-            QVERIFY2(grown < net_limits::smallMaxBytes + memoryMargin, qPrintable(QString("the peak memory grew by %1 MB").arg(grown >> 20)));
+            QVERIFY2(grown < net_limits::smallMaxBytes + memoryMargin,
+                     qPrintable(QString("the peak memory grew by %1 MB").arg(grown >> 20)));
     }
 
     void eachRequestGoesOutOnce_data()
@@ -230,10 +236,14 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("redirect"); // the status with which `path` sends the request on to the closing path
         QTest::addColumn<QString>("closing");
-        QTest::newRow("GET") << "GET" << "/player_api.php" << 0 << "/player_api.php";
-        QTest::newRow("POST") << "POST" << "/boot1/api/playlist_info" << 0 << "/boot1/api/playlist_info";
-        QTest::newRow("GET after a 302") << "GET" << "/moved" << 302 << "/player_api.php";
-        QTest::newRow("POST after a 307") << "POST" << "/moved" << 307 << "/boot1/api/playlist_info";
+        QTest::newRow("GET") << "GET"
+                             << "/player_api.php" << 0 << "/player_api.php";
+        QTest::newRow("POST") << "POST"
+                              << "/boot1/api/playlist_info" << 0 << "/boot1/api/playlist_info";
+        QTest::newRow("GET after a 302") << "GET"
+                                         << "/moved" << 302 << "/player_api.php";
+        QTest::newRow("POST after a 307") << "POST"
+                                          << "/moved" << 307 << "/boot1/api/playlist_info";
     }
     void eachRequestGoesOutOnce()
     {
@@ -300,12 +310,13 @@ private slots:
         QTest::addColumn<QString>("error");
         const int smallMs = int(RequestLimits::small().total.count());
         const qint64 smallCap = RequestLimits::small().maxBytes;
-        QTest::newRow("a trickling answer, at the total time")
-            << "trickle" << "" << 2000 << smallCap << "no complete answer within 2 s";
-        QTest::newRow("an endless answer, at the size cap")
-            << "endless" << "" << smallMs << qint64(4 << 20) << "larger than the limit of 4 MB";
+        QTest::newRow("a trickling answer, at the total time") << "trickle"
+                                                               << "" << 2000 << smallCap << "no complete answer within 2 s";
+        QTest::newRow("an endless answer, at the size cap") << "endless"
+                                                            << "" << smallMs << qint64(4 << 20) << "larger than the limit of 4 MB";
         QTest::newRow("a catalogue list as a small answer, at its announced length")
-            << "" << "get_vod_streams" << smallMs << smallCap << "more than the limit of 16 MB";
+            << ""
+            << "get_vod_streams" << smallMs << smallCap << "more than the limit of 16 MB";
     }
     void limitsEndTheCall()
     {
@@ -326,7 +337,8 @@ private slots:
         // Meanwhile the network thread must not pile up the rest of the answer.
         auto* reply = http.findChild<QNetworkReply*>();
         QVERIFY(reply);
-        connect(reply, &QNetworkReply::readyRead, reply, [] { QThread::msleep(stallMs); }, Qt::SingleShotConnection);
+        connect(
+            reply, &QNetworkReply::readyRead, reply, [] { QThread::msleep(stallMs); }, Qt::SingleShotConnection);
         const HttpResponse r = QCoro::waitFor(std::move(task));
         QVERIFY(clock.elapsed() < hangingMs);
         QVERIFY(!r.ok);
@@ -351,7 +363,8 @@ private slots:
         ImageNetworkAccess nam(nullptr, 10000ms, cap);
         const qint64 memoryBefore = restartPeakMemory();
         QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(m_small->base() + "/img/poster.png")));
-        connect(reply, &QNetworkReply::readyRead, reply, [] { QThread::msleep(stallMs); }, Qt::SingleShotConnection);
+        connect(
+            reply, &QNetworkReply::readyRead, reply, [] { QThread::msleep(stallMs); }, Qt::SingleShotConnection);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(hangingMs, &loop, &QEventLoop::quit);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/m3u/m3u_parser.h"
 #include "core/m3u/xmltv_guide.h"
 #include "support/gzip.h"
@@ -36,17 +39,18 @@ const QByteArray kWorked = "#EXTM3U\n"
                            "http://host/series/u/p/4.mp4\n";
 
 // A guide around 2026-12-15 18:30 local time (the tests run in UTC).
-const QByteArray kGuide = "<?xml version=\"1.0\"?>\n<tv>\n"
-                          "<channel id=\"news.tv\"><display-name>NEWS 24</display-name></channel>\n"
-                          "<channel id=\"x.film\"><display-name>Other Name</display-name><display-name>Film One</display-name></channel>\n"
-                          "<programme start=\"20261215183000 +0100\" stop=\"20261215193000 +0100\" channel=\"news.tv\">"
-                          "<title lang=\"en\">Evening &amp; News</title><title lang=\"fr\">Soir</title></programme>\n"
-                          "<programme start=\"20261215180000\" stop=\"20261215190000\" channel=\"x.film\"><title>Film</title></programme>\n"
-                          "<programme start=\"20261210180000 +0000\" stop=\"20261210190000 +0000\" channel=\"news.tv\"><title>Old</title></programme>\n"
-                          "<programme start=\"20261222180000 +0000\" stop=\"20261222190000 +0000\" channel=\"news.tv\"><title>Far</title></programme>\n"
-                          "<programme start=\"20261215200000 +0000\" stop=\"20261215210000 +0000\" channel=\"unknown\"><title>Nobody's</title></programme>\n"
-                          "<programme start=\"20261215190000 +0000\" stop=\"20261215200000 +0000\" channel=\"news.tv\"><title>Late</title></programme>\n"
-                          "</tv>\n";
+const QByteArray kGuide
+    = "<?xml version=\"1.0\"?>\n<tv>\n"
+      "<channel id=\"news.tv\"><display-name>NEWS 24</display-name></channel>\n"
+      "<channel id=\"x.film\"><display-name>Other Name</display-name><display-name>Film One</display-name></channel>\n"
+      "<programme start=\"20261215183000 +0100\" stop=\"20261215193000 +0100\" channel=\"news.tv\">"
+      "<title lang=\"en\">Evening &amp; News</title><title lang=\"fr\">Soir</title></programme>\n"
+      "<programme start=\"20261215180000\" stop=\"20261215190000\" channel=\"x.film\"><title>Film</title></programme>\n"
+      "<programme start=\"20261210180000 +0000\" stop=\"20261210190000 +0000\" channel=\"news.tv\"><title>Old</title></programme>\n"
+      "<programme start=\"20261222180000 +0000\" stop=\"20261222190000 +0000\" channel=\"news.tv\"><title>Far</title></programme>\n"
+      "<programme start=\"20261215200000 +0000\" stop=\"20261215210000 +0000\" channel=\"unknown\"><title>Nobody's</title></programme>\n"
+      "<programme start=\"20261215190000 +0000\" stop=\"20261215200000 +0000\" channel=\"news.tv\"><title>Late</title></programme>\n"
+      "</tv>\n";
 
 const QList<GuideChannel> kChannels {{"1", "NEWS.tv", "News"}, {"2", "", "film one"}, {"3", "", "Nothing"}};
 
@@ -300,20 +304,21 @@ private slots:
     // and one entry's options never reach the next.
     void streamHeaders()
     {
-        const QByteArray text = "#EXTM3U\n"
-                                "#EXTINF:-1 group-title=\"A\",After\n"
-                                "#EXTVLCOPT:http-user-agent=Agent One/1.0\n"
-                                "#EXTVLCOPT:http-referrer=http://one.example/\n"
-                                "http://h/live/1.ts\n"
-                                "#EXTINF:-1 group-title=\"A\",Plain\n"
-                                "http://h/live/2.ts\n"
-                                "#EXTVLCOPT:http-user-agent=Before\r\n"
-                                "#EXTINF:-1 group-title=\"A\",Before\r\n"
-                                "http://h/live/3.ts\r\n"
-                                "#EXTINF:-1 user-agent=\"Attr Agent\" http-referrer=\"http://attr.example/?a=1,b=2\" group-title=\"A\",Attributes\n"
-                                "http://h/live/4.ts\n"
-                                "#EXTINF:-1 group-title=\"A\",Last\n"
-                                "http://h/live/5.ts\n";
+        const QByteArray text
+            = "#EXTM3U\n"
+              "#EXTINF:-1 group-title=\"A\",After\n"
+              "#EXTVLCOPT:http-user-agent=Agent One/1.0\n"
+              "#EXTVLCOPT:http-referrer=http://one.example/\n"
+              "http://h/live/1.ts\n"
+              "#EXTINF:-1 group-title=\"A\",Plain\n"
+              "http://h/live/2.ts\n"
+              "#EXTVLCOPT:http-user-agent=Before\r\n"
+              "#EXTINF:-1 group-title=\"A\",Before\r\n"
+              "http://h/live/3.ts\r\n"
+              "#EXTINF:-1 user-agent=\"Attr Agent\" http-referrer=\"http://attr.example/?a=1,b=2\" group-title=\"A\",Attributes\n"
+              "http://h/live/4.ts\n"
+              "#EXTINF:-1 group-title=\"A\",Last\n"
+              "http://h/live/5.ts\n";
         const auto r = parse(text);
         QCOMPARE(r.lists.channels.size(), 5);
         QCOMPARE(r.headers.size(), 3);
@@ -389,8 +394,8 @@ private slots:
         auto edge = [](const char* start, const char* stop) {
             QByteArray g = kGuide;
             return g.replace("</tv>",
-                QByteArray("<programme start=\"") + start + " +0000\" stop=\"" + stop
-                    + " +0000\" channel=\"x.film\"><title>Edge</title></programme>\n</tv>");
+                             QByteArray("<programme start=\"") + start + " +0000\" stop=\"" + stop
+                                 + " +0000\" channel=\"x.film\"><title>Edge</title></programme>\n</tv>");
         };
         QTest::newRow("starts a minute before the end") << edge("20261218175900", "20261218190000") << 64 << withEdge;
         QTest::newRow("starts at the end") << edge("20261218180000", "20261218190000") << 64 << film;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The playlist service client, the playlist records and selection, and Xtream detection and
 // login, against the devserver's playlist service and Xtream server on 127.0.0.1.
 
@@ -42,7 +45,8 @@ QByteArray serviceAnswer(const json::Json& payload)
 
 json::Json playlist(const char* id, const char* url, const char* type = "general")
 {
-    return json::Json {{"id", id}, {"playlist_name", std::string("P") + id}, {"url", url}, {"playlist_type", type}, {"username", ""}, {"password", ""}};
+    return json::Json {{"id", id},      {"playlist_name", std::string("P") + id}, {"url", url}, {"playlist_type", type}, {"username", ""},
+                       {"password", ""}};
 }
 
 } // namespace
@@ -63,8 +67,9 @@ class TestPlaylists : public QObject {
         const QString b = m_server->base();
         DeploymentSettings d = DeploymentSettings::current();
         d.bootstrapEndpoints = bootstrap.isEmpty() ? QStringList {b + "/boot1/api", b + "/boot2/api"} : bootstrap;
-        d.fallbackEndpoints = fallback.isEmpty() ? QStringList {b + "/fb1/api/", b + "/fb2/api/", b + "/fb3/api/", b + "/fb4/api/", b + "/fb5/api/"}
-                                                 : fallback;
+        d.fallbackEndpoints = fallback.isEmpty()
+            ? QStringList {b + "/fb1/api/", b + "/fb2/api/", b + "/fb3/api/", b + "/fb4/api/", b + "/fb5/api/"}
+            : fallback;
         d.portalUrl = "https://portal.qiro-service.invalid";
         DeploymentSettings::setCurrent(d);
     }
@@ -135,12 +140,14 @@ private slots:
 
     void domainRules()
     {
-        m_server->answer("/boot1/api/playlist_info", "", serviceAnswer({{"main_domain", "portal.example.invalid"},
-            {"domains", {"host.invalid", "http://a.invalid/api", "http://b.invalid/v2/api/x"}}}));
+        m_server->answer("/boot1/api/playlist_info", "",
+                         serviceAnswer({{"main_domain", "portal.example.invalid"},
+                                        {"domains", {"host.invalid", "http://a.invalid/api", "http://b.invalid/v2/api/x"}}}));
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
         m_env->session->deviceId = "WINDOWS-X";
         QCoro::waitFor(repo().load(m_stores.get()));
-        QCOMPARE(m_env->storage->getCoreData(keys::apiUrls), QString("https://host.invalid/api/,http://a.invalid/api,http://b.invalid/v2/api/x"));
+        QCOMPARE(m_env->storage->getCoreData(keys::apiUrls),
+                 QString("https://host.invalid/api/,http://a.invalid/api,http://b.invalid/v2/api/x"));
         QCOMPARE(m_env->storage->getCoreData(keys::mainUrl), QString("https://portal.example.invalid"));
         // None of those can be reached and nothing is saved yet.
         QCOMPARE(servicePaths(), QStringList({"/boot1/api/playlist_info"})); // boot2 is not asked after a success
@@ -218,10 +225,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("liveTv");
-        QTest::newRow("upper case matches") << "EN" << "en" << "Live TV";
-        QTest::newRow("french") << "fr" << "fr" << "TV en direct";
-        QTest::newRow("no longer offered") << "de" << "en" << "Live TV";
-        QTest::newRow("none stored") << "" << "en" << "Live TV";
+        QTest::newRow("upper case matches") << "EN"
+                                            << "en"
+                                            << "Live TV";
+        QTest::newRow("french") << "fr"
+                                << "fr"
+                                << "TV en direct";
+        QTest::newRow("no longer offered") << "de"
+                                           << "en"
+                                           << "Live TV";
+        QTest::newRow("none stored") << ""
+                                     << "en"
+                                     << "Live TV";
     }
     void languageCodes()
     {
@@ -240,9 +255,10 @@ private slots:
     // that are not language objects.
     void languagesAreSavedAsReceived()
     {
-        m_server->answer("/svc1/api/playlist_info", "", serviceAnswer({{"mac_address", "M"},
-            {"languages", {5, "x", {{"code", "en"}, {"name", "English"}, {"words", {{"live_tv", "Live"}}}}}},
-            {"urls", {playlist("b", "http://host/list.m3u")}}}));
+        m_server->answer("/svc1/api/playlist_info", "",
+                         serviceAnswer({{"mac_address", "M"},
+                                        {"languages", {5, "x", {{"code", "en"}, {"name", "English"}, {"words", {{"live_tv", "Live"}}}}}},
+                                        {"urls", {playlist("b", "http://host/list.m3u")}}}));
         start();
         QCOMPARE(m_env->storage->getCoreData(keys::languages).left(8), QString("[5,\"x\",{"));
         QCOMPARE(m_env->util->getText("live_tv", "x"), QString("Live"));
@@ -274,8 +290,10 @@ private slots:
 
     void onlyHttpPlaylistsAreShownButAllAreSaved()
     {
-        m_server->answer("/svc1/api/playlist_info", "", serviceAnswer({{"mac_address", "M"}, {"device_key", 123456},
-            {"urls", {playlist("a", "ftp://files/list.m3u"), playlist("b", "http://host/list.m3u")}}}));
+        m_server->answer("/svc1/api/playlist_info", "",
+                         serviceAnswer({{"mac_address", "M"},
+                                        {"device_key", 123456},
+                                        {"urls", {playlist("a", "ftp://files/list.m3u"), playlist("b", "http://host/list.m3u")}}}));
         start();
         QCOMPARE(ids(bloc()->state().list()), QStringList({"b"}));
         QVERIFY(m_env->storage->getCoreData(keys::playlists).contains("ftp://files/list.m3u"));
@@ -305,7 +323,8 @@ private slots:
         const QStringList updates = m_server->requests().filter("/update_playlist");
         QCOMPARE(updates.size(), 1);
         const QString sent = updates.first();
-        QVERIFY2(sent.contains("/update_playlist") && !sent.contains("\"id\":\"demo\"") && sent.contains("\"is_created\":false"), qPrintable(sent));
+        QVERIFY2(sent.contains("/update_playlist") && !sent.contains("\"id\":\"demo\"") && sent.contains("\"is_created\":false"),
+                 qPrintable(sent));
         QTRY_COMPARE(bloc()->state().list().last().title, QString("Mine"));
         QCOMPARE(bloc()->state().list().size(), 3);
         const PlayListModel added = bloc()->state().list().last();
@@ -382,12 +401,21 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("title");
-        QTest::newRow("xc with trailing slash") << QByteArray("{\"id\":\"1\",\"url\":\"http://h:80/\",\"playlist_type\":\"xc\",\"username\":\"u\",\"password\":\"p\",\"playlist_name\":\"A\"}")
-                                                << "http://h:80/get.php?username=u&password=p" << "A";
-        QTest::newRow("xc without password") << QByteArray("{\"id\":\"1\",\"url\":\"http://h/\",\"playlist_type\":\"xc\",\"username\":\"u\"}") << "http://h/" << "Unknown";
-        QTest::newRow("general") << QByteArray("{\"id\":\"1\",\"url\":\"http://h/list.m3u\",\"playlist_type\":\"general\",\"playlist_name\":\"\"}")
-                                 << "http://h/list.m3u" << "Unknown";
-        QTest::newRow("number name") << QByteArray("{\"id\":\"1\",\"url\":\"http://h\",\"playlist_name\":5}") << "http://h" << "5";
+        QTest::newRow("xc with trailing slash")
+            << QByteArray("{\"id\":\"1\",\"url\":\"http://h:80/"
+                          "\",\"playlist_type\":\"xc\",\"username\":\"u\",\"password\":\"p\",\"playlist_name\":\"A\"}")
+            << "http://h:80/get.php?username=u&password=p"
+            << "A";
+        QTest::newRow("xc without password") << QByteArray(
+            "{\"id\":\"1\",\"url\":\"http://h/\",\"playlist_type\":\"xc\",\"username\":\"u\"}")
+                                             << "http://h/"
+                                             << "Unknown";
+        QTest::newRow("general") << QByteArray(
+            "{\"id\":\"1\",\"url\":\"http://h/list.m3u\",\"playlist_type\":\"general\",\"playlist_name\":\"\"}")
+                                 << "http://h/list.m3u"
+                                 << "Unknown";
+        QTest::newRow("number name") << QByteArray("{\"id\":\"1\",\"url\":\"http://h\",\"playlist_name\":5}") << "http://h"
+                                     << "5";
     }
     void playlistRecords()
     {
@@ -411,13 +439,20 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("m3u8 at the end") << "http://h/get.php?username=u&password=p&output=m3u8" << "m3u8";
-        QTest::newRow("hls at the end") << "http://h/get.php?username=u&password=p&output=hls" << "m3u8";
-        QTest::newRow("hls then more") << "http://h/get.php?output=hls&type=m3u_plus" << "ts";
-        QTest::newRow("ts") << "http://h/get.php?output=ts" << "ts";
-        QTest::newRow("mpegts") << "http://h/get.php?output=mpegts" << "ts";
-        QTest::newRow("none") << "http://h/list.m3u" << "ts";
-        QTest::newRow("twice") << "http://h/?output=hlsoutput=ts" << "m3u8";
+        QTest::newRow("m3u8 at the end") << "http://h/get.php?username=u&password=p&output=m3u8"
+                                         << "m3u8";
+        QTest::newRow("hls at the end") << "http://h/get.php?username=u&password=p&output=hls"
+                                        << "m3u8";
+        QTest::newRow("hls then more") << "http://h/get.php?output=hls&type=m3u_plus"
+                                       << "ts";
+        QTest::newRow("ts") << "http://h/get.php?output=ts"
+                            << "ts";
+        QTest::newRow("mpegts") << "http://h/get.php?output=mpegts"
+                                << "ts";
+        QTest::newRow("none") << "http://h/list.m3u"
+                              << "ts";
+        QTest::newRow("twice") << "http://h/?output=hlsoutput=ts"
+                               << "m3u8";
     }
     void streamFormats()
     {
@@ -434,15 +469,42 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("query") << "http://tv.example.com/get.php?username=u1&password=p1&type=m3u_plus&output=ts" << "http://tv.example.com" << "u1" << "p1";
-        QTest::newRow("query with port") << "http://tv.example.com:8080/get.php?username=u1&password=p1" << "http://tv.example.com:8080" << "u1" << "p1";
-        QTest::newRow("names in any case, later wins") << "http://h/get.php?UserName=U&username=u&Password=P&password=p" << "http://h" << "u" << "p";
-        QTest::newRow("empty value keeps the earlier") << "http://h/get.php?username=u&password=p&PASSWORD=" << "http://h" << "u" << "p";
-        QTest::newRow("percent-encoded") << "http://h/get.php?username=a%40b&password=p%2Bq+r" << "http://h" << "a@b" << "p+q r";
-        QTest::newRow("only capital user name") << "http://h/get.php?UserName=u&password=p" << "http://h/get.php?UserName=u&password=p" << "" << "";
-        QTest::newRow("playlist path") << "http://h:25461/playlist/u2/p2/m3u_plus" << "http://h:25461" << "u2" << "p2";
-        QTest::newRow("playlist path, user only") << "http://h/playlist/u3" << "http://h" << "u3" << "";
-        QTest::newRow("plain m3u") << "http://h/list.m3u" << "http://h/list.m3u" << "" << "";
+        QTest::newRow("query") << "http://tv.example.com/get.php?username=u1&password=p1&type=m3u_plus&output=ts"
+                               << "http://tv.example.com"
+                               << "u1"
+                               << "p1";
+        QTest::newRow("query with port") << "http://tv.example.com:8080/get.php?username=u1&password=p1"
+                                         << "http://tv.example.com:8080"
+                                         << "u1"
+                                         << "p1";
+        QTest::newRow("names in any case, later wins") << "http://h/get.php?UserName=U&username=u&Password=P&password=p"
+                                                       << "http://h"
+                                                       << "u"
+                                                       << "p";
+        QTest::newRow("empty value keeps the earlier") << "http://h/get.php?username=u&password=p&PASSWORD="
+                                                       << "http://h"
+                                                       << "u"
+                                                       << "p";
+        QTest::newRow("percent-encoded") << "http://h/get.php?username=a%40b&password=p%2Bq+r"
+                                         << "http://h"
+                                         << "a@b"
+                                         << "p+q r";
+        QTest::newRow("only capital user name") << "http://h/get.php?UserName=u&password=p"
+                                                << "http://h/get.php?UserName=u&password=p"
+                                                << ""
+                                                << "";
+        QTest::newRow("playlist path") << "http://h:25461/playlist/u2/p2/m3u_plus"
+                                       << "http://h:25461"
+                                       << "u2"
+                                       << "p2";
+        QTest::newRow("playlist path, user only") << "http://h/playlist/u3"
+                                                  << "http://h"
+                                                  << "u3"
+                                                  << "";
+        QTest::newRow("plain m3u") << "http://h/list.m3u"
+                                   << "http://h/list.m3u"
+                                   << ""
+                                   << "";
     }
     void detection()
     {
@@ -496,7 +558,8 @@ private slots:
             QVERIFY(user.states.empty());
         } else {
             QVERIFY(user.waitFor(2));
-            QCOMPARE(user.statuses<UserProcessStatus>(), std::vector<UserProcessStatus>({UserProcessStatus::EXPIRE_UPDATE, UserProcessStatus::EXPIRE_UPDATED}));
+            QCOMPARE(user.statuses<UserProcessStatus>(),
+                     std::vector<UserProcessStatus>({UserProcessStatus::EXPIRE_UPDATE, UserProcessStatus::EXPIRE_UPDATED}));
             QCOMPARE(m_stores->user()->state().expireAt, expiry);
         }
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/models/catalogue.h"
 #include "core/models/special_category.h"
 #include "core/models/title_search.h"
@@ -41,15 +44,24 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("title");
-        QTest::newRow("integer") << R"({"id":"1","title":7})" << "7";
-        QTest::newRow("real whole") << R"({"id":"1","title":7.0})" << "7.0";
-        QTest::newRow("real") << R"({"id":"1","title":7.5})" << "7.5";
-        QTest::newRow("boolean") << R"({"id":"1","title":true})" << "true";
-        QTest::newRow("text") << R"({"id":"1","title":"News"})" << "News";
-        QTest::newRow("empty text") << R"({"id":"1","title":""})" << "Unknown";
-        QTest::newRow("null") << R"({"id":"1","title":null})" << "Unknown";
-        QTest::newRow("absent") << R"({"id":"1"})" << "Unknown";
-        QTest::newRow("large integer") << R"({"id":"1","title":18446744073709551615})" << "18446744073709551615";
+        QTest::newRow("integer") << R"({"id":"1","title":7})"
+                                 << "7";
+        QTest::newRow("real whole") << R"({"id":"1","title":7.0})"
+                                    << "7.0";
+        QTest::newRow("real") << R"({"id":"1","title":7.5})"
+                              << "7.5";
+        QTest::newRow("boolean") << R"({"id":"1","title":true})"
+                                 << "true";
+        QTest::newRow("text") << R"({"id":"1","title":"News"})"
+                              << "News";
+        QTest::newRow("empty text") << R"({"id":"1","title":""})"
+                                    << "Unknown";
+        QTest::newRow("null") << R"({"id":"1","title":null})"
+                              << "Unknown";
+        QTest::newRow("absent") << R"({"id":"1"})"
+                                << "Unknown";
+        QTest::newRow("large integer") << R"({"id":"1","title":18446744073709551615})"
+                                       << "18446744073709551615";
     }
     void textForm()
     {
@@ -67,15 +79,24 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("all") << "all" << "a b c e";
-        QTest::newRow("recent") << "recent" << "a";
-        QTest::newRow("favorites") << "favorites" << "b e";
-        QTest::newRow("continue watching") << "continue-watching" << "b";
-        QTest::newRow("own category") << "1" << "a b";
-        QTest::newRow("hidden category") << "h" << "";
-        QTest::newRow("unknown category") << "3" << "";
-        QTest::newRow("the records without one") << "" << "e";
-        QTest::newRow("letter case counts") << "Favorites" << "";
+        QTest::newRow("all") << "all"
+                             << "a b c e";
+        QTest::newRow("recent") << "recent"
+                                << "a";
+        QTest::newRow("favorites") << "favorites"
+                                   << "b e";
+        QTest::newRow("continue watching") << "continue-watching"
+                                           << "b";
+        QTest::newRow("own category") << "1"
+                                      << "a b";
+        QTest::newRow("hidden category") << "h"
+                                         << "";
+        QTest::newRow("unknown category") << "3"
+                                          << "";
+        QTest::newRow("the records without one") << ""
+                                                 << "e";
+        QTest::newRow("letter case counts") << "Favorites"
+                                            << "";
     }
     void categoryMembership()
     {
@@ -114,12 +135,18 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("lower in upper") << "NEWS 24" << "news" << true;
-        QTest::newRow("upper in mixed") << "Evening News" << "NEWS" << true;
-        QTest::newRow("accented") << "ÉVORA TV" << "évora" << true;
-        QTest::newRow("empty text") << "News" << "" << true;
-        QTest::newRow("longer than the title") << "News" << "newsroom" << false;
-        QTest::newRow("elsewhere") << "Sports" << "news" << false;
+        QTest::newRow("lower in upper") << "NEWS 24"
+                                        << "news" << true;
+        QTest::newRow("upper in mixed") << "Evening News"
+                                        << "NEWS" << true;
+        QTest::newRow("accented") << "ÉVORA TV"
+                                  << "évora" << true;
+        QTest::newRow("empty text") << "News"
+                                    << "" << true;
+        QTest::newRow("longer than the title") << "News"
+                                               << "newsroom" << false;
+        QTest::newRow("elsewhere") << "Sports"
+                                   << "news" << false;
     }
     void titleSearch()
     {
@@ -185,17 +212,28 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("json");
-        QTest::newRow("category id number") << "category" << R"({"id":5})";
-        QTest::newRow("category id absent") << "category" << R"({"title":"x"})";
-        QTest::newRow("movie liked text") << "content" << R"({"id":"1","category_id":"1","liked":"true"})";
-        QTest::newRow("movie progress text") << "content" << R"({"id":"1","category_id":"1","progress":"0.5"})";
-        QTest::newRow("movie icon number") << "content" << R"({"id":"1","category_id":"1","icon":3})";
-        QTest::newRow("movie category absent") << "content" << R"({"id":"1"})";
-        QTest::newRow("channel icon number") << "channel" << R"({"stream_id":1,"stream_icon":5})";
-        QTest::newRow("episode id number") << "episod" << R"({"id":5})";
-        QTest::newRow("program id number") << "program" << R"({"id":1,"start_timestamp":"1","stop_timestamp":"2"})";
-        QTest::newRow("program channel number") << "program" << R"({"id":"1","channel_id":3,"start_timestamp":"1","stop_timestamp":"2"})";
-        QTest::newRow("program start number") << "program" << R"({"id":"1","start_timestamp":1,"stop_timestamp":"2"})";
+        QTest::newRow("category id number") << "category"
+                                            << R"({"id":5})";
+        QTest::newRow("category id absent") << "category"
+                                            << R"({"title":"x"})";
+        QTest::newRow("movie liked text") << "content"
+                                          << R"({"id":"1","category_id":"1","liked":"true"})";
+        QTest::newRow("movie progress text") << "content"
+                                             << R"({"id":"1","category_id":"1","progress":"0.5"})";
+        QTest::newRow("movie icon number") << "content"
+                                           << R"({"id":"1","category_id":"1","icon":3})";
+        QTest::newRow("movie category absent") << "content"
+                                               << R"({"id":"1"})";
+        QTest::newRow("channel icon number") << "channel"
+                                             << R"({"stream_id":1,"stream_icon":5})";
+        QTest::newRow("episode id number") << "episod"
+                                           << R"({"id":5})";
+        QTest::newRow("program id number") << "program"
+                                           << R"({"id":1,"start_timestamp":"1","stop_timestamp":"2"})";
+        QTest::newRow("program channel number") << "program"
+                                                << R"({"id":"1","channel_id":3,"start_timestamp":"1","stop_timestamp":"2"})";
+        QTest::newRow("program start number") << "program"
+                                              << R"({"id":"1","start_timestamp":1,"stop_timestamp":"2"})";
     }
     void typeErrors()
     {
@@ -281,15 +319,20 @@ private slots:
     // spread over lines; an element that cannot be built is named by its place in the whole list.
     void largeListsReadInSlices_data()
     {
-        QTest::addColumn<QString>("title");   // every channel's title; %1 is its number
+        QTest::addColumn<QString>("title"); // every channel's title; %1 is its number
         QTest::addColumn<QString>("between"); // what separates two elements
-        QTest::addColumn<int>("broken");      // the element that cannot be built, or -1
+        QTest::addColumn<int>("broken"); // the element that cannot be built, or -1
         QTest::addColumn<QString>("error");
-        QTest::newRow("plain") << "Channel %1" << "," << -1 << "";
-        QTest::newRow("titles holding the separator") << "A},{B %1 },{" << "," << -1 << "";
-        QTest::newRow("elements on lines") << "Channel %1" << ",\n  " << -1 << "";
-        QTest::newRow("a wrong type late") << "Channel %1" << "," << 11000 << "element 11000: ";
-        QTest::newRow("not an object late") << "Channel %1" << "," << 11500 << "element 11500 is not an object";
+        QTest::newRow("plain") << "Channel %1"
+                               << "," << -1 << "";
+        QTest::newRow("titles holding the separator") << "A},{B %1 },{"
+                                                      << "," << -1 << "";
+        QTest::newRow("elements on lines") << "Channel %1"
+                                           << ",\n  " << -1 << "";
+        QTest::newRow("a wrong type late") << "Channel %1"
+                                           << "," << 11000 << "element 11000: ";
+        QTest::newRow("not an object late") << "Channel %1"
+                                            << "," << 11500 << "element 11500 is not an object";
     }
     void largeListsReadInSlices()
     {
@@ -306,9 +349,12 @@ private slots:
                 json += "5";
                 continue;
             }
-            const QByteArray icon = i == broken ? QByteArray("[1]") : "\"http:/" "/logos.example/" + QByteArray(200, 'x') + ".png\"";
-            json += "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" + title.arg(i).toUtf8() + "\",\"stream_id\":"
-                + QByteArray::number(i) + ",\"stream_icon\":" + icon + ",\"category_id\":\"3\"}";
+            const QByteArray icon = i == broken ? QByteArray("[1]")
+                                                : "\"http:/"
+                                                  "/logos.example/"
+                    + QByteArray(200, 'x') + ".png\"";
+            json += "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" + title.arg(i).toUtf8()
+                + "\",\"stream_id\":" + QByteArray::number(i) + ",\"stream_icon\":" + icon + ",\"category_id\":\"3\"}";
         }
         json += "]";
         QVERIFY(json.size() > 3 * 1024 * 1024);
@@ -336,7 +382,10 @@ private slots:
         auto channels = [](int broken) {
             QByteArray json = "[";
             for (int i = 0; i < 20000; ++i) {
-                const QByteArray icon = i == broken ? QByteArray("[1]") : "\"http:/" "/logos.example/" + QByteArray(200, 'x') + ".png\"";
+                const QByteArray icon = i == broken ? QByteArray("[1]")
+                                                    : "\"http:/"
+                                                      "/logos.example/"
+                        + QByteArray(200, 'x') + ".png\"";
                 json += QByteArray(i ? "," : "") + "{\"stream_id\":" + QByteArray::number(i) + ",\"name\":\"Channel \u00e9 "
                     + QByteArray::number(i) + "\",\"stream_icon\":" + icon + ",\"category_id\":\"3\"}";
             }
@@ -361,7 +410,8 @@ private slots:
         std::vector<unsigned char> resident((to - from) / page);
         QCOMPARE(::mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
         const auto stillIn = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
-        QVERIFY2(stillIn * 20 < static_cast<long>(resident.size()), qPrintable(QString("%1 of %2 pages").arg(stillIn).arg(resident.size())));
+        QVERIFY2(stillIn * 20 < static_cast<long>(resident.size()),
+                 qPrintable(QString("%1 of %2 pages").arg(stillIn).arg(resident.size())));
 
         const store::SharedBytes wrongType = sharedBytes(channels(15000));
         QVERIFY(isLargeStorableList(wrongType));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/registry/deployment_settings.h"
 #include "core/repositories/data_encode_repository.h"
 
@@ -10,15 +13,9 @@ namespace {
 
 const QString kAlphabet = DeploymentSettings::defaultAlphabet();
 
-json::Json data(const QString& text)
-{
-    return json::Json(text.toStdString());
-}
+json::Json data(const QString& text) { return json::Json(text.toStdString()); }
 
-QString b64(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
+QString b64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 } // namespace
 

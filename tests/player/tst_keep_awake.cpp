@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "player/keep_awake.h"
 
 #include <QDBusConnection>
@@ -39,9 +42,7 @@ void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 class FakeDesktop : public QObject {
     Q_OBJECT
 public:
-    FakeDesktop(const QString& address, const QString& name)
-        : bus(QDBusConnection::connectToBus(address, name))
-    { }
+    FakeDesktop(const QString& address, const QString& name) : bus(QDBusConnection::connectToBus(address, name)) { }
     ~FakeDesktop() override
     {
         for (const QString& service : std::as_const(m_services))
@@ -60,7 +61,7 @@ public:
     {
         call.setDelayedReply(true);
         if (late)
-            m_held.append({ call, value });
+            m_held.append({call, value});
         else
             bus.send(value.isValid() ? call.createReply(value) : call.createReply());
     }
@@ -85,10 +86,7 @@ class Steps : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.qiro.test.Steps")
 public:
-    explicit Steps(FakeDesktop* desktop)
-        : QObject(desktop)
-        , m_desktop(desktop)
-    { }
+    explicit Steps(FakeDesktop* desktop) : QObject(desktop), m_desktop(desktop) { }
 public slots:
     Q_SCRIPTABLE void Mark(const QString& step) { m_desktop->log << step; }
 
@@ -100,10 +98,7 @@ class ScreenSaver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 public:
-    explicit ScreenSaver(FakeDesktop* desktop)
-        : QObject(desktop)
-        , m_desktop(desktop)
-    { }
+    explicit ScreenSaver(FakeDesktop* desktop) : QObject(desktop), m_desktop(desktop) { }
 public slots:
     Q_SCRIPTABLE uint Inhibit(const QString& application, const QString& reason, const QDBusMessage& call)
     {
@@ -126,11 +121,7 @@ class PortalRequest : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
 public:
-    PortalRequest(FakeDesktop* desktop, int number)
-        : QObject(desktop)
-        , m_desktop(desktop)
-        , m_number(number)
-    { }
+    PortalRequest(FakeDesktop* desktop, int number) : QObject(desktop), m_desktop(desktop), m_number(number) { }
     QString path() const { return QStringLiteral("/org/freedesktop/portal/desktop/request/qiro/t%1").arg(m_number); }
 public slots:
     Q_SCRIPTABLE void Close(const QDBusMessage& call)
@@ -150,18 +141,14 @@ class Portal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Inhibit")
 public:
-    explicit Portal(FakeDesktop* desktop)
-        : QObject(desktop)
-        , m_desktop(desktop)
-    { }
+    explicit Portal(FakeDesktop* desktop) : QObject(desktop), m_desktop(desktop) { }
 public slots:
     Q_SCRIPTABLE QDBusObjectPath Inhibit(const QString& window, uint flags, const QVariantMap& options, const QDBusMessage& call)
     {
         auto* request = new PortalRequest(m_desktop, ++m_requests);
         m_desktop->bus.registerObject(request->path(), request, QDBusConnection::ExportScriptableSlots);
-        m_desktop->log << QStringLiteral("portal inhibit flags %1 window '%2' reason %3")
-                              .arg(flags)
-                              .arg(window, options.value("reason").toString());
+        m_desktop->log
+            << QStringLiteral("portal inhibit flags %1 window '%2' reason %3").arg(flags).arg(window, options.value("reason").toString());
         m_desktop->answer(call, QVariant::fromValue(QDBusObjectPath(request->path())));
         return {};
     }
@@ -199,9 +186,8 @@ private slots:
                          .arg(m_dir.path())
                          .toUtf8());
         config.close();
-        m_daemon.start(daemon,
-            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address"),
-                QStringLiteral("--nofork") });
+        m_daemon.start(
+            daemon, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         QVERIFY2(m_daemon.waitForStarted(), qPrintable(m_daemon.errorString()));
         while (!m_daemon.canReadLine())
             QVERIFY2(m_daemon.waitForReadyRead(), "dbus-daemon printed no address");
@@ -233,35 +219,32 @@ private slots:
         const QString inhibit = QStringLiteral("inhibit Qiro Player: Playing video");
         const QString portalInhibit = QStringLiteral("portal inhibit flags 8 window '' reason Playing video");
 
-        QTest::newRow("one view") << true << false << "+a =on -a =off"
-                                  << QStringList { "+a", inhibit, "=on", "-a", "uninhibit 1", "=off" } << 0;
+        QTest::newRow("one view") << true << false << "+a =on -a =off" << QStringList {"+a", inhibit, "=on", "-a", "uninhibit 1", "=off"}
+                                  << 0;
         QTest::newRow("a view counts once") << true << false << "+a +a =on -a =off"
-                                            << QStringList { "+a", inhibit, "+a", "=on", "-a", "uninhibit 1", "=off" } << 0;
+                                            << QStringList {"+a", inhibit, "+a", "=on", "-a", "uninhibit 1", "=off"} << 0;
         QTest::newRow("two views") << true << false << "+a +b =on -a -b =off"
-                                   << QStringList { "+a", inhibit, "+b", "=on", "-a", "-b", "uninhibit 1", "=off" } << 0;
+                                   << QStringList {"+a", inhibit, "+b", "=on", "-a", "-b", "uninhibit 1", "=off"} << 0;
         QTest::newRow("destroyed views let go")
-            << true << false << "+a +b =on ~a ~b =off"
-            << QStringList { "+a", inhibit, "+b", "=on", "~a", "~b", "uninhibit 1", "=off" } << 0;
+            << true << false << "+a +b =on ~a ~b =off" << QStringList {"+a", inhibit, "+b", "=on", "~a", "~b", "uninhibit 1", "=off"} << 0;
         QTest::newRow("let go before the cookie arrived")
-            << true << false << "late +a -a answer" << QStringList { "late", "+a", inhibit, "-a", "answer", "uninhibit 1" } << 0;
-        QTest::newRow("held again while the release travels") << true << false << "+a =on late -a +a answer =on -a =off"
-                                                              << QStringList { "+a", inhibit, "=on", "late", "-a", "uninhibit 1",
-                                                                     "+a", "answer", inhibit, "=on", "-a", "uninhibit 2", "=off" }
-                                                              << 0;
-        QTest::newRow("keeper destroyed while inhibiting")
-            << true << false << "+a =on ~keeper" << QStringList { "+a", inhibit, "=on", "~keeper", "uninhibit 1" } << 0;
-        QTest::newRow("keeper destroyed before the cookie arrived")
-            << true << false << "late +a ~keeper answer"
-            << QStringList { "late", "+a", inhibit, "~keeper", "answer", "uninhibit 1" } << 0;
-        QTest::newRow("screen saver before the portal")
-            << true << true << "+a =on -a =off" << QStringList { "+a", inhibit, "=on", "-a", "uninhibit 1", "=off" } << 0;
-        QTest::newRow("portal without a screen saver")
-            << false << true << "+a =on -a =off" << QStringList { "+a", portalInhibit, "=on", "-a", "close request 1", "=off" }
+            << true << false << "late +a -a answer" << QStringList {"late", "+a", inhibit, "-a", "answer", "uninhibit 1"} << 0;
+        QTest::newRow("held again while the release travels")
+            << true << false << "+a =on late -a +a answer =on -a =off"
+            << QStringList {"+a", inhibit, "=on", "late", "-a", "uninhibit 1", "+a", "answer", inhibit, "=on", "-a", "uninhibit 2", "=off"}
             << 0;
+        QTest::newRow("keeper destroyed while inhibiting")
+            << true << false << "+a =on ~keeper" << QStringList {"+a", inhibit, "=on", "~keeper", "uninhibit 1"} << 0;
+        QTest::newRow("keeper destroyed before the cookie arrived")
+            << true << false << "late +a ~keeper answer" << QStringList {"late", "+a", inhibit, "~keeper", "answer", "uninhibit 1"} << 0;
+        QTest::newRow("screen saver before the portal")
+            << true << true << "+a =on -a =off" << QStringList {"+a", inhibit, "=on", "-a", "uninhibit 1", "=off"} << 0;
+        QTest::newRow("portal without a screen saver")
+            << false << true << "+a =on -a =off" << QStringList {"+a", portalInhibit, "=on", "-a", "close request 1", "=off"} << 0;
         QTest::newRow("portal request closed when let go early")
             << false << true << "late +a =held -a answer"
-            << QStringList { "late", "+a", portalInhibit, "=held", "-a", "answer", "close request 1" } << 0;
-        QTest::newRow("neither") << false << false << "+a =off" << QStringList { "+a", "=off" } << 1;
+            << QStringList {"late", "+a", portalInhibit, "=held", "-a", "answer", "close request 1"} << 0;
+        QTest::newRow("neither") << false << false << "+a =off" << QStringList {"+a", "=off"} << 1;
     }
     void holders()
     {
@@ -276,10 +259,10 @@ private slots:
         QVERIFY(desktop.bus.registerObject(kStepsPath, new Steps(&desktop), QDBusConnection::ExportScriptableSlots));
         if (screenSaver)
             QVERIFY(desktop.offer(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-                new ScreenSaver(&desktop)));
+                                  new ScreenSaver(&desktop)));
         if (portal)
-            QVERIFY(desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"),
-                QStringLiteral("/org/freedesktop/portal/desktop"), new Portal(&desktop)));
+            QVERIFY(desktop.offer(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                                  new Portal(&desktop)));
 
         std::map<QString, std::unique_ptr<QObject>> views;
         QSet<QString> holding;
@@ -289,8 +272,7 @@ private slots:
         // Sent over the keeper's own connection, after whatever the keeper sent before it.
         const auto mark = [&](const QString& step) {
             QDBusConnection::sessionBus().send(
-                QDBusMessage::createMethodCall(desktop.bus.baseService(), kStepsPath, kStepsInterface, QStringLiteral("Mark"))
-                << step);
+                QDBusMessage::createMethodCall(desktop.bus.baseService(), kStepsPath, kStepsInterface, QStringLiteral("Mark")) << step);
         };
 
         for (const QString& step : steps.split(u' ')) {
@@ -342,8 +324,7 @@ private slots:
     {
         const QString name = QStringLiteral("nowhere");
         {
-            KeepAwake keeper(
-                QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qiro-bus"), name), kApplication);
+            KeepAwake keeper(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/qiro-bus"), name), kApplication);
             QObject view;
             for (int video = 0; video < 2; ++video) {
                 keeper.hold(&view, true);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player engine with real libmpv playing clips that ffmpeg makes for the test, the player steps
 // and track choosers over it, and the software video view's real pixels.
 
@@ -89,11 +92,11 @@ private slots:
         QVERIFY(!engine.failed());
         QVERIFY(!engine.playing());
         QCOMPARE(engine.volume(), 100.0);
-        QCOMPARE(ids(engine.audioTracks()), QStringList({ "auto", "no" }));
+        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no"}));
         QSignalSpy buffering(&engine, &MpvEngine::bufferingChanged);
         engine.open(m_media.path("clip.ts"));
         QVERIFY(engine.playing()); // at once
-        QCOMPARE(engine.queue(), QStringList({ m_media.path("clip.ts") }));
+        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
         QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1.0, 10000);
         QVERIFY(!buffering.isEmpty());
         QVERIFY(!engine.buffering());
@@ -104,7 +107,7 @@ private slots:
         engine.release();
         QVERIFY(engine.released());
         engine.open(m_media.path("long.mp4")); // ignored after release
-        QCOMPARE(engine.queue(), QStringList({ m_media.path("clip.ts") }));
+        QCOMPARE(engine.queue(), QStringList({m_media.path("clip.ts")}));
     }
 
     // A new file starts with no position and no length: nothing of the previous one shows through
@@ -241,15 +244,15 @@ private slots:
         MpvEngine engine;
         engine.open(m_media.path("tracks.mkv"));
         QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 5, 10000);
-        QCOMPARE(ids(engine.audioTracks()), QStringList({ "auto", "no", "1/eng", "2/fre" }));
+        QCOMPARE(ids(engine.audioTracks()), QStringList({"auto", "no", "1/eng", "2/fre"}));
 
         const auto subtitles = env.player->setSubtitle(engine);
         QCOMPARE(subtitles.title, QString("Subtitle"));
-        QCOMPARE(ids(subtitles.choices), QStringList({ "auto", "no", "1/eng" }));
+        QCOMPARE(ids(subtitles.choices), QStringList({"auto", "no", "1/eng"}));
         QCOMPARE(subtitles.dialogHeight, 350);
         QCOMPARE(subtitles.selected, 0); // "auto" until one is chosen
         const auto audio = env.player->setAutioTrack(engine);
-        QCOMPARE(ids(audio.choices), QStringList({ "auto", "no", "1/eng", "2/fre" }));
+        QCOMPARE(ids(audio.choices), QStringList({"auto", "no", "1/eng", "2/fre"}));
 
         // A chosen subtitle track brings its lines to the view.
         engine.setSubtitleTrack(subtitles.choices[2]);
@@ -301,7 +304,7 @@ private slots:
     // server refuses other clients), and the next stream without them.
     void streamsOpenWithTheirEntrysHeaders()
     {
-        test::DevServer server({ "--media-dir", m_media.folder() });
+        test::DevServer server({"--media-dir", m_media.folder()});
         const QString guarded = server.base() + "/guarded/clip.ts", other = server.base() + "/guarded/clip.ts?next";
         const QByteArray playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"G\",Guarded\n"
                                     "#EXTVLCOPT:http-user-agent=QiroGuard/1.0 (test)\n"
@@ -321,7 +324,7 @@ private slots:
         const QStringList log = server.requests().filter("/guarded/");
         QVERIFY(!log.isEmpty());
         QVERIFY2(log.first().contains("user-agent=\"QiroGuard/1.0 (test)\" referer=\"http://guard.example/channels?a=1,b=2\""),
-            qPrintable(log.first()));
+                 qPrintable(log.first()));
         QVERIFY2(!log.last().contains("QiroGuard") && log.last().contains("?next"), qPrintable(log.last()));
         StreamHeaderTable::publish(nullptr);
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The write sequence of the store's crash test, shared by the writer process and the test that
@@ -36,8 +39,7 @@ inline Op opAt(std::uint32_t seed, std::uint32_t index)
     op.key = "k" + std::to_string((r >> 8) % kKeys);
     const std::uint64_t size = r >> 20;
     // One write in ten is large (up to 1 MB, written from where it lies); the rest are small.
-    op.length = (r >> 12) % 10 == 0 ? std::uint32_t(64 * 1024 + size % (1024 * 1024 - 64 * 1024 + 1))
-                                    : std::uint32_t(size % 3000);
+    op.length = (r >> 12) % 10 == 0 ? std::uint32_t(64 * 1024 + size % (1024 * 1024 - 64 * 1024 + 1)) : std::uint32_t(size % 3000);
     return op;
 }
 

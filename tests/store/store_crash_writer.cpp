@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the crash test's sequence into a store until it is killed: store_crash_writer FOLDER SEED.
 // Each confirmed write (its frames are in the file) is reported on stdout as one line with its
 // index, in order. A few writes are kept in flight so that the store's queue is not always empty.

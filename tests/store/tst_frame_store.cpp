@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "store/crash_ops.h"
 #include "store/frame_store.h"
 #include "support/peak_memory.h"
@@ -56,10 +59,7 @@ QByteArray rawFrame(const QByteArray& body)
     return f;
 }
 
-QString tool()
-{
-    return QStringLiteral(QIRO_BIN_DIR "/qiro-tool");
-}
+QString tool() { return QStringLiteral(QIRO_BIN_DIR "/qiro-tool"); }
 
 struct ToolRun {
     int code;
@@ -98,10 +98,10 @@ private slots:
         QCOMPARE(f.size(), 30);
         QByteArray expected;
         expected.append(QByteArray::fromHex("1e000000")); // length 30
-        expected.append('\x01');                          // text key
-        expected.append('\x0d');                          // 13 key bytes
+        expected.append('\x01'); // text key
+        expected.append('\x0d'); // 13 key bytes
         expected.append("language-code");
-        expected.append('\x04');                          // text value
+        expected.append('\x04'); // text value
         expected.append(QByteArray::fromHex("02000000")); // 2 bytes
         expected.append("en");
         const quint32 crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(expected.constData()), 26));
@@ -245,14 +245,15 @@ private slots:
     void readsEveryFrameKind()
     {
         std::filesystem::create_directories(folder());
-        QByteArray intKeyDouble = QByteArray("\x00", 1) + QByteArray::fromHex("07000000") + "\x02"
-            + QByteArray::fromHex("000000000000f83f"); // key 7 -> 1.5
+        QByteArray intKeyDouble
+            = QByteArray("\x00", 1) + QByteArray::fromHex("07000000") + "\x02" + QByteArray::fromHex("000000000000f83f"); // key 7 -> 1.5
         QByteArray boolValue = QByteArray("\x01\x04", 2) + "flag" + QByteArray("\x03\x01", 2);
         QByteArray nullValue = QByteArray("\x01\x01", 2) + "n" + QByteArray("\x00", 1);
         QByteArray listValue = QByteArray("\x01\x04", 2) + "list" + QByteArray("\x07\x01\x02\x03", 4);
         QByteArray deletion = QByteArray("\x01\x01", 2) + "a";
-        writeFile(paths("kinds").data, textFrame("a", "x") + rawFrame(intKeyDouble) + rawFrame(boolValue)
-                                           + rawFrame(nullValue) + rawFrame(listValue) + rawFrame(deletion));
+        writeFile(paths("kinds").data,
+                  textFrame("a", "x") + rawFrame(intKeyDouble) + rawFrame(boolValue) + rawFrame(nullValue) + rawFrame(listValue)
+                      + rawFrame(deletion));
         auto s = FrameStore::open(folder(), "kinds");
         QVERIFY(!s->get("a")); // deleted
         QCOMPARE(s->size(), std::size_t(4));
@@ -286,7 +287,7 @@ private slots:
         auto s = FrameStore::open(folder(), "private");
         s->putText("device-key", "secret");
         s->flush();
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::stat(folder().c_str(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0700u);
         QCOMPARE(::stat(paths("private").data.c_str(), &st), 0);
@@ -315,9 +316,9 @@ private slots:
         QCOMPARE(runTool({"store", "get", dir, "shared", "absent"}).out, QString("\n"));
 
         auto held = FrameStore::open(folder(), "shared"); // as a running player holds it
-        for (const QStringList& args : {QStringList {"store", "get", dir, "shared", "theme"},
-                                        QStringList {"store", "put", dir, "shared", "theme", "x"},
-                                        QStringList {"store", "verify", dir, "shared"}}) {
+        for (const QStringList& args :
+             {QStringList {"store", "get", dir, "shared", "theme"}, QStringList {"store", "put", dir, "shared", "theme", "x"},
+              QStringList {"store", "verify", dir, "shared"}}) {
             const auto r = runTool(args);
             QCOMPARE(r.code, 2);
             QVERIFY2(r.err.contains("held by a running Qiro Player"), qPrintable(r.err));
@@ -525,11 +526,12 @@ private slots:
                 for (const auto& [k, o] : candidate)
                     qWarning("expected %s: %u:%u %u", k.c_str(), o.seed, o.index, o.length);
             }
-            QVERIFY2(matched, qPrintable(QString("run %1: the store holds no prefix of the writes (%2 confirmed)").arg(run).arg(confirmed)));
+            QVERIFY2(matched,
+                     qPrintable(QString("run %1: the store holds no prefix of the writes (%2 confirmed)").arg(run).arg(confirmed)));
             state = candidate;
         }
-        qInfo("%d writes confirmed in 300 runs; %d kills left a compaction copy; %d left written but unconfirmed writes",
-              confirmedTotal, copiesLeft, unconfirmedInFile);
+        qInfo("%d writes confirmed in 300 runs; %d kills left a compaction copy; %d left written but unconfirmed writes", confirmedTotal,
+              copiesLeft, unconfirmedInFile);
         QVERIFY(confirmedTotal > 3000); // the kills did land among writes, not only before the first
     }
 };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The project's test server, started on a free port of 127.0.0.1 for one test, with helpers for its
@@ -68,8 +71,13 @@ public:
     void answer(const QString& path, const QString& action, const QByteArray& body, const QString& contentType = "application/json",
                 int status = 200, const QString& location = {}) const
     {
-        control("answer", {{"path", path}, {"action", action}, {"body", QString::fromUtf8(body)}, {"contentType", contentType},
-                           {"status", status}, {"location", location}});
+        control("answer",
+                {{"path", path},
+                 {"action", action},
+                 {"body", QString::fromUtf8(body)},
+                 {"contentType", contentType},
+                 {"status", status},
+                 {"location", location}});
     }
     QStringList requests() const
     {

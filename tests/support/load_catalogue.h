@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Loads the content store with the catalogue of the devserver's Xtream account (or the canned

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The process's resident memory from /proc (Linux), for bounds on what a call may hold.
@@ -34,9 +37,6 @@ inline qint64 restartPeakMemory()
     return statusKilobytes("VmRSS:") * 1024;
 }
 
-inline qint64 peakMemory()
-{
-    return statusKilobytes("VmHWM:") * 1024;
-}
+inline qint64 peakMemory() { return statusKilobytes("VmHWM:") * 1024; }
 
 } // namespace qiro::test

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The real program started as a user starts it, watched through its log of shown screens.
@@ -18,10 +21,12 @@ inline bool startToSplash(QProcess& p, const QString& program, const QStringList
     p.start(program, args);
     if (!p.waitForStarted())
         return false;
-    const bool shown = QTest::qWaitFor([&] {
-        log += QString::fromUtf8(p.readAllStandardError());
-        return log.contains("screen shown: splashScreen") || p.state() == QProcess::NotRunning;
-    }, 30000);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            log += QString::fromUtf8(p.readAllStandardError());
+            return log.contains("screen shown: splashScreen") || p.state() == QProcess::NotRunning;
+        },
+        30000);
     return shown && p.state() == QProcess::Running;
 }
 

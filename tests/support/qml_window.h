@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A QML engine wired to a test's stores, with one window built from a file of tests/ui/qml (or any
@@ -20,7 +23,8 @@ public:
         attachStores(&engine, stores);
         engine.setInitialProperties(properties);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.load(file.startsWith(QLatin1String("qrc:")) ? QUrl(file) : QUrl::fromLocalFile(QStringLiteral(QIRO_SOURCE_DIR "/tests/ui/qml/") + file));
+        engine.load(file.startsWith(QLatin1String("qrc:")) ? QUrl(file)
+                                                           : QUrl::fromLocalFile(QStringLiteral(QIRO_SOURCE_DIR "/tests/ui/qml/") + file));
         if (engine.rootObjects().size() == 1)
             window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     }
@@ -81,7 +85,12 @@ inline bool clickBarButton(QmlWindow& qml, const QString& name)
     QTest::mouseMove(qml.window, at);
     QTest::mouseMove(qml.window, at + QPoint(3, 3));
     QQuickItem* button = nullptr;
-    if (!QTest::qWaitFor([&] { button = qml.item(name); return button && button->isVisible() && button->width() > 0; }, 5000))
+    if (!QTest::qWaitFor(
+            [&] {
+                button = qml.item(name);
+                return button && button->isVisible() && button->width() > 0;
+            },
+            5000))
         return false;
     clickItem(qml.window, button);
     return true;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Shared set-up of the tests: a temporary data folder, the real repositories made in it and wired
@@ -73,7 +76,6 @@ private:
     }
 
 public:
-
     QTemporaryDir dir;
     std::shared_ptr<Session> session;
     std::shared_ptr<StorageRepository> storage;

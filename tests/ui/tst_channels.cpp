@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live TV screen: its controller over real stores loaded from the devserver's catalogue, with
 // a real engine, and the screen built offscreen.
 
@@ -50,10 +53,7 @@ class TestChannels : public QObject {
         ids.sort();
         return ids;
     }
-    QString playUrl(const std::shared_ptr<ChannelModel>& ch) const
-    {
-        return m_server->base() + "/live/demo/demo/" + ch->id + ".ts";
-    }
+    QString playUrl(const std::shared_ptr<ChannelModel>& ch) const { return m_server->base() + "/live/demo/demo/" + ch->id + ".ts"; }
 
 private slots:
     void initTestCase()
@@ -64,7 +64,7 @@ private slots:
     }
     void init()
     {
-        m_server = std::make_unique<test::DevServer>(QStringList { "--media-dir", m_media.folder() });
+        m_server = std::make_unique<test::DevServer>(QStringList {"--media-dir", m_media.folder()});
         QVERIFY(m_server->isRunning());
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(c.channelPosition(), -1);
         QVERIFY(c.hasChannel());
         QCOMPARE(c.selectedChannel(), c.channels()->records().first());
-        QCOMPARE(engine.queue(), QStringList({ playUrl(c.selectedChannel()) }));
+        QCOMPARE(engine.queue(), QStringList({playUrl(c.selectedChannel())}));
         QVERIFY(engine.playing());
         QCOMPARE(engine.currentSubtitleTrack(), Track::off());
         // Counts per category; the guide under the player: from the programme on air, at most four.
@@ -122,7 +122,7 @@ private slots:
         c.selectChannel(2);
         QCOMPARE(c.channelPosition(), 2);
         QCOMPARE(c.selectedChannel(), c.channels()->records()[2]);
-        QCOMPARE(engine.queue(), QStringList({ playUrl(c.selectedChannel()) }));
+        QCOMPARE(engine.queue(), QStringList({playUrl(c.selectedChannel())}));
         QVERIFY(!c.fullPlayer());
         c.selectChannel(2); // the highlighted row again: the full player
         QVERIFY(c.fullPlayer());
@@ -205,12 +205,12 @@ private slots:
         QVERIFY(!c.hasChannel());
         QTRY_VERIFY_WITH_TIMEOUT(c.hasChannel(), 10000);
         const QString first = c.selectedChannel()->id;
-        QTRY_COMPARE(watchedChannels(), QStringList({ first }));
+        QTRY_COMPARE(watchedChannels(), QStringList({first}));
         QCOMPARE(bar.channelTitle(), c.selectedChannel()->title);
 
         c.selectChannel(3);
         const QString picked = c.selectedChannel()->id;
-        QTRY_COMPARE(watchedChannels(), QStringList({ std::min(first, picked), std::max(first, picked) }));
+        QTRY_COMPARE(watchedChannels(), QStringList({std::min(first, picked), std::max(first, picked)}));
 
         // The last channel of the category, then a search that leaves fewer channels than its place.
         const int last = c.channels()->count() - 1;
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(c.selectedChannel()->id, lastId);
         c.selectChannel(0);
         const QString zero = c.selectedChannel()->id;
-        QTRY_COMPARE(watchedChannels(), QStringList({ zero }));
+        QTRY_COMPARE(watchedChannels(), QStringList({zero}));
     }
 
     void recentlyViewedFollowsTheListOrder()
@@ -235,7 +235,7 @@ private slots:
         ChannelsController c(m_stores.get(), nullptr);
         c.selectCategory(0);
         QCOMPARE(c.selectedCategory()->id, QString("recent"));
-        QCOMPARE(titles(c), QStringList({ all[1]->title, all[5]->title }));
+        QCOMPARE(titles(c), QStringList({all[1]->title, all[5]->title}));
         QCOMPARE(c.categories()->index(0).data(CategoryRowsModel::CountRole).toInt(), 2);
     }
 
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(c.selectedChannel(), b);
         const GuideResult own = QCoro::waitFor(m_env->content->getPrograms(b->id));
         QCOMPARE(shown.first().toMap()["title"].toString(),
-            QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
+                 QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
     }
 
     // The screen builds without a QML warning, plays in its small player and fills the window.
@@ -301,13 +301,13 @@ private slots:
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTRY_VERIFY((categoryRows = qml.items("categoryRow")).size() >= 3);
         std::sort(categoryRows.begin(), categoryRows.end(),
-            [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+                  [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         test::clickItem(qml.window, categoryRows[2]); // News, with the focus
         QTRY_COMPARE(focused(), categoryRows[2]);
         QTest::keyClick(qml.window, Qt::Key_Return);
         QTest::keyClick(qml.window, Qt::Key_Down);
         QTRY_VERIFY(focused() && focused()->objectName() == "categoryRow"
-            && focused()->property("text") != categoryRows[2]->property("text"));
+                    && focused()->property("text") != categoryRows[2]->property("text"));
         QTest::keyClick(qml.window, Qt::Key_Up);
         QTRY_COMPARE(focused(), categoryRows[2]);
         QTest::keyClick(qml.window, Qt::Key_Right);
@@ -339,7 +339,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qml.item("smallPlayerBar"), 15000); // a sanitizer build on a busy machine is slow here
         QTRY_VERIFY(qml.window->visibility() != QWindow::FullScreen);
         QVERIFY(!qml.item("channelPicture")->property("fullScreen").toBool());
-        QTRY_VERIFY(qml.window->activeFocusItem() && qml.window->activeFocusItem()->objectName() == "channelRow"); // the keys on the channel
+        QTRY_VERIFY(qml.window->activeFocusItem()
+                    && qml.window->activeFocusItem()->objectName() == "channelRow"); // the keys on the channel
         QTRY_VERIFY(player->width() < qml.window->width() / 2);
         QTest::keyClick(qml.window, Qt::Key_Escape); // the screen closes
         QTRY_VERIFY(!qml.item("channelsScreen"));

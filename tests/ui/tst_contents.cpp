@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The movies and series screen: its controller over real stores loaded from the devserver's
 // catalogue (or canned lists), and the screen built offscreen and driven by keys and the mouse.
 
@@ -126,9 +129,11 @@ private slots:
         QTest::addColumn<QString>("markKey");
         QTest::addColumn<QString>("marks");
         QTest::addColumn<QStringList>("marked");
-        QTest::newRow("movies") << "movie" << "continue-watching" << QString(keys::continueWatchMovies) << "2010-0.50,2003-0.25"
+        QTest::newRow("movies") << "movie"
+                                << "continue-watching" << QString(keys::continueWatchMovies) << "2010-0.50,2003-0.25"
                                 << QStringList {"2003", "2010"};
-        QTest::newRow("series") << "series" << "recent" << QString(keys::watchedSeries) << ",305,302" << QStringList {"302", "305"};
+        QTest::newRow("series") << "series"
+                                << "recent" << QString(keys::watchedSeries) << ",305,302" << QStringList {"302", "305"};
     }
     void openingAndTheFirstRight()
     {

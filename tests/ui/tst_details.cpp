@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The detail screen and the player screen over real stores loaded from the devserver, with real
 // libmpv playing clips made by ffmpeg.
 
@@ -55,9 +58,7 @@ class TestDetails : public QObject {
         MpvEngine engine;
         PlayerBarController bar;
         PlayerScreenController screen;
-        Player(AppStores* stores, const QString& kind, const QString& id)
-            : bar(stores, nullptr)
-            , screen(stores, nullptr)
+        Player(AppStores* stores, const QString& kind, const QString& id) : bar(stores, nullptr), screen(stores, nullptr)
         {
             bar.setEngine(&engine);
             screen.setKind(kind);
@@ -84,7 +85,7 @@ private slots:
     }
     void init()
     {
-        m_server = std::make_unique<test::DevServer>(QStringList { "--media-dir", m_media.folder() });
+        m_server = std::make_unique<test::DevServer>(QStringList {"--media-dir", m_media.folder()});
         m_env = std::make_unique<test::TestEnv>();
         QVERIFY(QCoro::waitFor(m_env->storage->initDataStroage("1")));
         m_stores = std::make_unique<AppStores>(m_env->services());
@@ -156,7 +157,7 @@ private slots:
 
         // On the screen the series keeps its trailer and favourite buttons; only the lists are left out.
         show->trailer = "abc123";
-        test::QmlWindow qml(m_stores.get(), "Details.qml", { { "kind", "series" }, { "itemId", show->id } });
+        test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "series"}, {"itemId", show->id}});
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("detailScreen"));
         QTRY_VERIFY(qml.item("seriesFavourite") && qml.item("seriesFavourite")->isVisible());
@@ -175,8 +176,8 @@ private slots:
         QVERIFY(eps.size() >= 3);
         first->goBack();
         m_env->storage->saveStringData(keys::continueWatchEpisods,
-            sid + ":" + eps[0].toMap()["id"].toString() + "-0.05," + sid + ":" + eps[1].toMap()["id"].toString() + "-0.45," + sid
-                + ":" + eps[2].toMap()["id"].toString() + "-1.00");
+                                       sid + ":" + eps[0].toMap()["id"].toString() + "-0.05," + sid + ":" + eps[1].toMap()["id"].toString()
+                                           + "-0.45," + sid + ":" + eps[2].toMap()["id"].toString() + "-1.00");
         auto d = detail("series", sid);
         QTRY_VERIFY(d->episods().size() >= 3);
         using Bar = QPair<int, int>;
@@ -210,7 +211,8 @@ private slots:
     // Labels count positions: the first season listed is S01 whatever its number.
     void labelsCountPositions()
     {
-        m_server->answer("/player_api.php", "get_series_info",
+        m_server->answer(
+            "/player_api.php", "get_series_info",
             R"({"info":{},"seasons":[],"episodes":{"5":[{"id":"9","episode_num":1,"season":5,"title":"a","info":{}},{"id":"10","episode_num":2,"season":5,"title":"b","info":{}}]}})");
         load();
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
@@ -371,8 +373,7 @@ private slots:
         QImage logo(200, 100, QImage::Format_RGB32);
         logo.fill(Qt::red);
         QVERIFY(logo.save(dir.filePath("logo.png")));
-        test::QmlWindow qml(
-            m_stores.get(), "Strip.qml", { { "logo", QUrl::fromLocalFile(dir.filePath("logo.png")).toString() } });
+        test::QmlWindow qml(m_stores.get(), "Strip.qml", {{"logo", QUrl::fromLocalFile(dir.filePath("logo.png")).toString()}});
         QVERIFY(qml.show(true));
         QTRY_COMPARE(qml.item("channelLogo")->height(), 40.0);
         QCOMPARE(qml.item("channelLogo")->width(), 80.0);
@@ -413,7 +414,7 @@ private slots:
         load();
         const auto movie = content()->state().movies[3];
         movie->rating = "7.5";
-        test::QmlWindow qml(m_stores.get(), "Details.qml", { { "kind", "movie" }, { "itemId", movie->id } });
+        test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "movie"}, {"itemId", movie->id}});
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("detailScreen"));
         QTRY_COMPARE(qml.item("detailTitle")->property("text").toString(), movie->title);
@@ -425,10 +426,10 @@ private slots:
                     widths << star->width();
             return widths;
         };
-        QTRY_COMPARE(stars(), QList<qreal>({ 20, 20, 20, 20, 20, 20, 20, 10 }));
+        QTRY_COMPARE(stars(), QList<qreal>({20, 20, 20, 20, 20, 20, 20, 10}));
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         // A long word for "Remove Favorite" fits its button (the text shrinks).
-        m_env->util->language()->select("xx", LanguageStrings::Words { { "remove_favorite", "Remove from Favorites" } });
+        m_env->util->language()->select("xx", LanguageStrings::Words {{"remove_favorite", "Remove from Favorites"}});
         QQuickItem* favourite = qml.item("favourite");
         QTRY_VERIFY(favourite->mapToScene({}).y() > 0);
         QQuickItem* label = favourite->findChild<QQuickItem*>("buttonTitle");

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player's control bar over a real engine playing clips made by ffmpeg: its status layer, the
 // visibility of its panels, its keys and buttons, the item recorded as watched, the track
 // choosers and the channel's programmes; and the player screen built offscreen.
@@ -62,7 +65,7 @@ private slots:
         engine.open(m_media.path("clip.ts"));
         QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 3, 10000);
         // Playing as soon as it is opened, buffering while the file loads, then playing.
-        QCOMPARE(seen.mid(0, 3), QList<Status>({ Status::Playing, Status::Buffering, Status::Playing }));
+        QCOMPARE(seen.mid(0, 3), QList<Status>({Status::Playing, Status::Buffering, Status::Playing}));
         engine.open("http://127.0.0.1:1/gone.ts");
         QTRY_COMPARE_WITH_TIMEOUT(bar.status(), Status::Error, 10000);
         // It stays. libmpv ends no failed file with a report that would mark the last of them
@@ -204,13 +207,13 @@ private slots:
         engine.open(m_media.path("tracks.mkv"));
         QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 5, 10000);
         const QVariantMap subtitles = bar.subtitleChooser();
-        QCOMPARE(subtitles["labels"].toStringList(), QStringList({ "AUTO", "OFF", "ENG" }));
+        QCOMPARE(subtitles["labels"].toStringList(), QStringList({"AUTO", "OFF", "ENG"}));
         QCOMPARE(subtitles["height"].toInt(), 350);
         QCOMPARE(subtitles["width"].toInt(), 400);
         bar.chooseSubtitle(2);
         QCOMPARE(engine.currentSubtitleTrack().language, std::optional<QString>("eng"));
         QCOMPARE(bar.subtitleChooser()["selected"].toInt(), 2);
-        QCOMPARE(bar.audioChooser()["labels"].toStringList(), QStringList({ "AUTO", "OFF", "ENG", "FRE" }));
+        QCOMPARE(bar.audioChooser()["labels"].toStringList(), QStringList({"AUTO", "OFF", "ENG", "FRE"}));
 
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
         engine.open(m_media.path("clip.ts"));
@@ -240,7 +243,7 @@ private slots:
         QVERIFY(bar.isChannel());
         QVERIFY(bar.programs().isEmpty());
 
-        channel->programs = ProgramList { programme(t - 600, t + 600, "On Air") };
+        channel->programs = ProgramList {programme(t - 600, t + 600, "On Air")};
         bar.refreshPrograms();
         QCOMPARE(bar.programs().size(), 1);
         QVariantMap first = bar.programs()[0].toMap();
@@ -249,15 +252,15 @@ private slots:
         QCOMPARE(first["time"].toString(), QString("12:20 AM"));
 
         // Begun before midnight: never "Live", though it runs.
-        channel->programs = ProgramList { programme(t - 3600, t + 600, "Late Show"), programme(t + 600, t + 1200, "Next") };
+        channel->programs = ProgramList {programme(t - 3600, t + 600, "Late Show"), programme(t + 600, t + 1200, "Next")};
         bar.refreshPrograms();
         QCOMPARE(bar.programs().size(), 2);
         QVERIFY(!bar.programs()[0].toMap()["live"].toBool());
         QCOMPARE(bar.programs()[1].toMap()["title"].toString(), QString("Next"));
 
         // Two at most; and which one is on air is worked out again whenever the panels show.
-        channel->programs = ProgramList { programme(t - 600, t + 600, "On Air"), programme(t + 600, t + 1200, "Next"),
-            programme(t + 1200, t + 1800, "Third") };
+        channel->programs = ProgramList {programme(t - 600, t + 600, "On Air"), programme(t + 600, t + 1200, "Next"),
+                                         programme(t + 1200, t + 1800, "Third")};
         bar.refreshPrograms();
         QCOMPARE(bar.programs().size(), 2);
         QVERIFY(bar.programs()[0].toMap()["live"].toBool());
@@ -337,7 +340,7 @@ private slots:
     void streamScreen()
     {
         QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml"));
-        test::QmlWindow qml(m_stores.get(), "Stream.qml", { { "url", m_media.path("clip.ts") } });
+        test::QmlWindow qml(m_stores.get(), "Stream.qml", {{"url", m_media.path("clip.ts")}});
         QVERIFY(qml.show(true));
         auto* video = qml.window->findChild<MpvSoftwareVideo*>("softwareVideo");
         QVERIFY(video);
@@ -363,7 +366,7 @@ private slots:
         QTRY_COMPARE(awake->holders(), 0);
 
         // As the program's first screen (--play), the keys reach the bar at once.
-        test::QmlWindow main(m_stores.get(), "qrc:/qt/qml/Qiro/App/Main.qml", { { "playUrl", m_media.path("long.mp4") } });
+        test::QmlWindow main(m_stores.get(), "qrc:/qt/qml/Qiro/App/Main.qml", {{"playUrl", m_media.path("long.mp4")}});
         QVERIFY(main.window);
         main.window->show();
         QVERIFY(main.show(true));
@@ -373,7 +376,7 @@ private slots:
         QTest::keyClick(main.window, Qt::Key_Space);
         QTRY_VERIFY(!played->playing());
 
-        test::QmlWindow dead(m_stores.get(), "Stream.qml", { { "url", "http://127.0.0.1:1/gone.ts" } });
+        test::QmlWindow dead(m_stores.get(), "Stream.qml", {{"url", "http://127.0.0.1:1/gone.ts"}});
         QVERIFY(dead.show());
         QTRY_VERIFY_WITH_TIMEOUT(dead.item("noSignal")->isVisible(), 10000);
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The catch-up screens: their controllers over real stores loaded from the devserver (canned
 // categories and channels, the devserver's own guides or canned ones), and the three screens built
 // offscreen and driven by the mouse and keys.
@@ -55,10 +58,7 @@ std::shared_ptr<ProgramModel> programme(const QString& title, const QDateTime& s
     return p;
 }
 
-QString english(const QDate& d)
-{
-    return QLocale(QLocale::English).toString(d, "dd MMM, yyyy");
-}
+QString english(const QDate& d) { return QLocale(QLocale::English).toString(d, "dd MMM, yyyy"); }
 
 } // namespace
 
@@ -222,10 +222,8 @@ private slots:
         const QDate d1(2026, 3, 9), d2 = d1.addDays(1), d3 = d1.addDays(2);
         auto at = [](const QDate& d, int h, int m) { return QDateTime(d, QTime(h, m)); };
         const ProgramList guide {
-            programme("Morning", at(d2, 8, 0), at(d2, 9, 0)),
-            programme("Late film", at(d1, 23, 30), at(d2, 0, 30)),
-            programme("Noon", at(d2, 12, 0), at(d2, 13, 0)),
-            programme("Next day", at(d3, 6, 0), at(d3, 7, 0)),
+            programme("Morning", at(d2, 8, 0), at(d2, 9, 0)),   programme("Late film", at(d1, 23, 30), at(d2, 0, 30)),
+            programme("Noon", at(d2, 12, 0), at(d2, 13, 0)),    programme("Next day", at(d3, 6, 0), at(d3, 7, 0)),
             programme("Evening", at(d1, 20, 0), at(d1, 21, 0)),
         };
         ReplyProgramsController c(m_stores.get());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The common controls, the home screen and the playlist screens: their controllers driven directly,
 // and the QML built offscreen (any QML warning fails the test).
 
@@ -36,10 +39,7 @@ using namespace qiro;
 
 namespace {
 
-QQuickItem* findByName(QObject* root, const QString& name)
-{
-    return root ? root->findChild<QQuickItem*>(name) : nullptr;
-}
+QQuickItem* findByName(QObject* root, const QString& name) { return root ? root->findChild<QQuickItem*>(name) : nullptr; }
 
 void click(QQuickWindow* window, QQuickItem* item)
 {
@@ -210,7 +210,8 @@ private slots:
         QCOMPARE(toasts.last()[0].toString(), QString("Success to add playlist"));
         const QStringList sent = server.requests().filter("\"playlist_name\":\"Third\"");
         QCOMPARE(sent.size(), 1);
-        QVERIFY2(sent[0].contains("\"password\":\"\",\"username\":\"\",\"playlist_name\":\"Third\""), qPrintable(sent[0])); // General: no credentials
+        QVERIFY2(sent[0].contains("\"password\":\"\",\"username\":\"\",\"playlist_name\":\"Third\""),
+                 qPrintable(sent[0])); // General: no credentials
         QTRY_COMPARE(screen.tiles()->rowCount(), 4);
         QCOMPARE(*m_stores->playlist()->state().selectedPlaylistId, QString("1")); // others exist: unchanged
 
@@ -270,14 +271,15 @@ private slots:
         test::DevServer server;
         m_env->session->apiUrl = server.base() + "/svc1/api/";
         // A device the service knows, whose only playlists are removed first.
-        QVERIFY(QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
-                                                      json::Json {{"app_device_id", "WINDOWS-EMPTY"}})));
-        const auto info = QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
-                                                               json::Json {{"app_device_id", "WINDOWS-EMPTY"}}));
+        QVERIFY(QCoro::waitFor(
+            m_env->playlists->post(server.base() + "/svc1/api/playlist_info", json::Json {{"app_device_id", "WINDOWS-EMPTY"}})));
+        const auto info = QCoro::waitFor(
+            m_env->playlists->post(server.base() + "/svc1/api/playlist_info", json::Json {{"app_device_id", "WINDOWS-EMPTY"}}));
         m_env->session->macAddress = json::toQString(info->at("mac_address"));
         for (const char* id : {"1", "2"})
-            QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api//update_playlist",
-                                                  json::Json {{"mac_address", m_env->session->macAddress.toStdString()}, {"remove_ids", {id}}}));
+            QCoro::waitFor(
+                m_env->playlists->post(server.base() + "/svc1/api//update_playlist",
+                                       json::Json {{"mac_address", m_env->session->macAddress.toStdString()}, {"remove_ids", {id}}}));
         AddPlaylistController form(m_stores.get(), nullptr);
         QSignalSpy finished(&form, &AddPlaylistController::finished);
         form.setFields("Only", server.base() + "/m3u/playlist.m3u", "", "");
@@ -294,8 +296,8 @@ private slots:
     {
         test::DevServer server;
         m_env->session->apiUrl = server.base() + "/svc1/api/";
-        const auto info = QCoro::waitFor(m_env->playlists->post(server.base() + "/svc1/api/playlist_info",
-                                                               json::Json {{"app_device_id", "WINDOWS-FORM"}}));
+        const auto info = QCoro::waitFor(
+            m_env->playlists->post(server.base() + "/svc1/api/playlist_info", json::Json {{"app_device_id", "WINDOWS-FORM"}}));
         QVERIFY(info);
         m_env->session->macAddress = json::toQString(info->at("mac_address"));
         server.fault("/svc1/api//update_playlist", "slow", "", 1500);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The search screen: its controller over real stores loaded from the devserver (with canned
 // channel, movie and series lists), and the screen built offscreen and driven by the mouse and keys.
 
@@ -168,10 +171,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("channels");
         QTest::addColumn<QStringList>("movies");
-        const QStringList allChannels {"NEWS 24", "Night News", "Evening News"},
-            allMovies {"The Newsroom Story", "Newspaper Men"};
-        QTest::newRow("without a kind") << "9" << QStringList {"NEWS 24", "Evening News"}
-                                        << QStringList {"The Newsroom Story"};
+        const QStringList allChannels {"NEWS 24", "Night News", "Evening News"}, allMovies {"The Newsroom Story", "Newspaper Men"};
+        QTest::newRow("without a kind") << "9" << QStringList {"NEWS 24", "Evening News"} << QStringList {"The Newsroom Story"};
         QTest::newRow("live") << "channel:9" << QStringList {"NEWS 24", "Evening News"} << allMovies;
         QTest::newRow("movies") << "movie:9" << allChannels << QStringList {"The Newsroom Story"};
         QTest::newRow("series") << "series:9" << allChannels << allMovies;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings screen and parental control: the controllers over real stores in a temporary
 // folder, the devserver's catalogue and service, and the screen built offscreen and driven by the
 // mouse and keys.
@@ -88,7 +91,8 @@ class TestSettings : public QObject {
     // Two playlists on the device, the first one selected; the second one's store, open.
     std::shared_ptr<store::FrameStore> twoPlaylists()
     {
-        m_stores->playlist()->updatePlayList({PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
+        m_stores->playlist()->updatePlayList(
+            {PlayListModel {"1", "http://a", "A", "", "", ""}, PlayListModel {"2", "http://b", "B", "", "", ""}});
         [&] { QTRY_COMPARE(m_stores->playlist()->state().list().size(), 2); }();
         return QCoro::waitFor(storage().openStore(StorageRepository::setBoxName("2")));
     }
@@ -340,7 +344,7 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("typed"); // current, new, confirmation
-        QTest::addColumn<QString>("invalid");   // "c", "n", "k" for the marked fields
+        QTest::addColumn<QString>("invalid"); // "c", "n", "k" for the marked fields
         QTest::addColumn<QString>("message");
         const QString required = "Please enter your current password";
         const QString noMatch = "Current password does not match";
@@ -348,13 +352,20 @@ private slots:
         QTest::newRow("only the new ones") << "" << QStringList {"", "12", "12"} << "c" << required;
         QTest::newRow("wrong current") << "" << QStringList {"1234", "", ""} << "c" << noMatch;
         QTest::newRow("shipped PIN, once another is stored") << "2468" << QStringList {"8053", "12", "12"} << "c" << noMatch;
-        QTest::newRow("new empty") << "" << QStringList {"8053", "", "12"} << "n" << "Please enter a new password";
-        QTest::newRow("new and confirmation empty") << "" << QStringList {"8053", "", ""} << "n" << "Please enter a new password";
-        QTest::newRow("confirmation empty") << "" << QStringList {"8053", "12", ""} << "k" << "\"PIN code is required";
-        QTest::newRow("mismatch") << "" << QStringList {"8053", "12", "13"} << "nk" << "Password does not match";
-        QTest::newRow("shipped PIN, nothing stored") << "" << QStringList {"8053", "1357", "1357"} << "" << "";
-        QTest::newRow("stored PIN, two characters") << "2468" << QStringList {"2468", "12", "12"} << "" << "";
-        QTest::newRow("a fifth character is cut") << "" << QStringList {"80531", "12345", "1234"} << "" << "";
+        QTest::newRow("new empty") << "" << QStringList {"8053", "", "12"} << "n"
+                                   << "Please enter a new password";
+        QTest::newRow("new and confirmation empty") << "" << QStringList {"8053", "", ""} << "n"
+                                                    << "Please enter a new password";
+        QTest::newRow("confirmation empty") << "" << QStringList {"8053", "12", ""} << "k"
+                                            << "\"PIN code is required";
+        QTest::newRow("mismatch") << "" << QStringList {"8053", "12", "13"} << "nk"
+                                  << "Password does not match";
+        QTest::newRow("shipped PIN, nothing stored") << "" << QStringList {"8053", "1357", "1357"} << ""
+                                                     << "";
+        QTest::newRow("stored PIN, two characters") << "2468" << QStringList {"2468", "12", "12"} << ""
+                                                    << "";
+        QTest::newRow("a fifth character is cut") << "" << QStringList {"80531", "12345", "1234"} << ""
+                                                  << "";
     }
     void pinChecks()
     {
@@ -431,13 +442,24 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("pin");
         QTest::addColumn<QString>("message"); // empty: the editor opens
-        QTest::newRow("live, shipped PIN") << int(Tile::HideLiveCategories) << "" << "8053" << "";
-        QTest::newRow("movies, stored PIN") << int(Tile::HideVodCategories) << "2468" << "2468" << "";
-        QTest::newRow("series, wrong PIN") << int(Tile::HideSeriesCategories) << "" << "0000" << "Current password does not match";
-        QTest::newRow("shipped PIN once another is stored") << int(Tile::HideLiveCategories) << "2468" << "8053"
+        QTest::newRow("live, shipped PIN") << int(Tile::HideLiveCategories) << ""
+                                           << "8053"
+                                           << "";
+        QTest::newRow("movies, stored PIN") << int(Tile::HideVodCategories) << "2468"
+                                            << "2468"
+                                            << "";
+        QTest::newRow("series, wrong PIN") << int(Tile::HideSeriesCategories) << ""
+                                           << "0000"
+                                           << "Current password does not match";
+        QTest::newRow("shipped PIN once another is stored") << int(Tile::HideLiveCategories) << "2468"
+                                                            << "8053"
                                                             << "Current password does not match";
-        QTest::newRow("nothing typed") << int(Tile::HideVodCategories) << "" << "" << "Please enter your current password";
-        QTest::newRow("not an editor") << int(Tile::ParentControl) << "" << "8053" << "-";
+        QTest::newRow("nothing typed") << int(Tile::HideVodCategories) << ""
+                                       << ""
+                                       << "Please enter your current password";
+        QTest::newRow("not an editor") << int(Tile::ParentControl) << ""
+                                       << "8053"
+                                       << "-";
     }
     void pinGate()
     {
@@ -478,11 +500,17 @@ private slots:
     void categoryEditor_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("mine");  // a category of this kind
+        QTest::addColumn<QString>("mine"); // a category of this kind
         QTest::addColumn<QString>("other"); // one of this kind, not yet hidden
-        QTest::newRow("live") << "channel" << "2" << "3";
-        QTest::newRow("movies") << "movie" << "12" << "13";
-        QTest::newRow("series") << "series" << "22" << "23";
+        QTest::newRow("live") << "channel"
+                              << "2"
+                              << "3";
+        QTest::newRow("movies") << "movie"
+                                << "12"
+                                << "13";
+        QTest::newRow("series") << "series"
+                                << "22"
+                                << "23";
     }
     void categoryEditor()
     {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The root window and the splash screen, built offscreen; any QML warning fails the test.
 
 #include "support/media.h"
@@ -54,8 +57,10 @@ class TestUiFoundation : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
-    void init() { // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
-        QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml")); }
+    void init()
+    { // Any warning of the QML engine fails the test (the core's own diagnostics are not QML warnings).
+        QTest::failOnWarning(QRegularExpression("qrc:|\\.qml|QML|Qml|qml"));
+    }
 
     void windowAndSplash()
     {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make-assets: draws every picture of the program (backgrounds, logos, tile pictures, the loading
 // animation frames, the no-signal picture, placeholders) with QPainter. Run by scripts/make-assets.
 
@@ -272,153 +275,161 @@ QImage tileCanvas(const QColor& a, const QColor& b, std::function<void(Glyph&)> 
 
 void drawTiles()
 {
-    save(tileCanvas(QColor("#ff4d6d"), QColor("#ff9f43"), [](Glyph& g) {
-             QPainter& p = g.p;
-             const QRectF screen(g.box.left(), g.box.top() + 50, g.box.width(), g.box.height() - 80);
-             p.setPen(g.pen());
-             p.setBrush(Qt::NoBrush);
-             p.drawRoundedRect(screen, 18, 18);
-             p.drawLine(QPointF(screen.center().x() - 50, screen.top() - 45), QPointF(screen.center().x(), screen.top()));
-             p.drawLine(QPointF(screen.center().x() + 50, screen.top() - 45), QPointF(screen.center().x(), screen.top()));
-             p.drawLine(QPointF(screen.center().x() - 60, screen.bottom() + 28), QPointF(screen.center().x() + 60, screen.bottom() + 28));
-             p.setBrush(QColor("#ff3b5c"));
-             p.setPen(Qt::NoPen);
-             p.drawEllipse(QPointF(screen.left() + 45, screen.top() + 40), 12, 12);
-             p.setPen(Qt::white);
-             p.setFont(font(44, 900, 4));
-             p.drawText(screen.adjusted(20, 10, 0, 0), Qt::AlignCenter, QStringLiteral("LIVE"));
-         }),
+    save(tileCanvas(QColor("#ff4d6d"), QColor("#ff9f43"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        const QRectF screen(g.box.left(), g.box.top() + 50, g.box.width(), g.box.height() - 80);
+                        p.setPen(g.pen());
+                        p.setBrush(Qt::NoBrush);
+                        p.drawRoundedRect(screen, 18, 18);
+                        p.drawLine(QPointF(screen.center().x() - 50, screen.top() - 45), QPointF(screen.center().x(), screen.top()));
+                        p.drawLine(QPointF(screen.center().x() + 50, screen.top() - 45), QPointF(screen.center().x(), screen.top()));
+                        p.drawLine(QPointF(screen.center().x() - 60, screen.bottom() + 28),
+                                   QPointF(screen.center().x() + 60, screen.bottom() + 28));
+                        p.setBrush(QColor("#ff3b5c"));
+                        p.setPen(Qt::NoPen);
+                        p.drawEllipse(QPointF(screen.left() + 45, screen.top() + 40), 12, 12);
+                        p.setPen(Qt::white);
+                        p.setFont(font(44, 900, 4));
+                        p.drawText(screen.adjusted(20, 10, 0, 0), Qt::AlignCenter, QStringLiteral("LIVE"));
+                    }),
          QStringLiteral("live.png"));
 
-    save(tileCanvas(QColor("#4d7cff"), QColor("#9b59ff"), [](Glyph& g) {
-             QPainter& p = g.p;
-             const QRectF board(g.box.left(), g.box.top() + 80, g.box.width(), g.box.height() - 90);
-             p.setPen(g.pen());
-             p.setBrush(Qt::NoBrush);
-             p.drawRoundedRect(board, 14, 14);
-             QPainterPath clap;
-             clap.moveTo(board.left() - 4, board.top() - 12);
-             clap.lineTo(board.right() - 10, board.top() - 70);
-             p.drawPath(clap);
-             for (int i = 0; i < 4; ++i) {
-                 const qreal x = board.left() + 30 + i * 55;
-                 p.drawLine(QPointF(x, board.top() - 22 - i * 14), QPointF(x + 30, board.top() - 48 - i * 13));
-             }
-             QPainterPath play;
-             const QPointF c = board.center();
-             play.moveTo(c.x() - 22, c.y() - 30);
-             play.lineTo(c.x() + 32, c.y());
-             play.lineTo(c.x() - 22, c.y() + 30);
-             play.closeSubpath();
-             p.setBrush(QBrush(g.fill));
-             p.drawPath(play);
-         }),
+    save(tileCanvas(QColor("#4d7cff"), QColor("#9b59ff"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        const QRectF board(g.box.left(), g.box.top() + 80, g.box.width(), g.box.height() - 90);
+                        p.setPen(g.pen());
+                        p.setBrush(Qt::NoBrush);
+                        p.drawRoundedRect(board, 14, 14);
+                        QPainterPath clap;
+                        clap.moveTo(board.left() - 4, board.top() - 12);
+                        clap.lineTo(board.right() - 10, board.top() - 70);
+                        p.drawPath(clap);
+                        for (int i = 0; i < 4; ++i) {
+                            const qreal x = board.left() + 30 + i * 55;
+                            p.drawLine(QPointF(x, board.top() - 22 - i * 14), QPointF(x + 30, board.top() - 48 - i * 13));
+                        }
+                        QPainterPath play;
+                        const QPointF c = board.center();
+                        play.moveTo(c.x() - 22, c.y() - 30);
+                        play.lineTo(c.x() + 32, c.y());
+                        play.lineTo(c.x() - 22, c.y() + 30);
+                        play.closeSubpath();
+                        p.setBrush(QBrush(g.fill));
+                        p.drawPath(play);
+                    }),
          QStringLiteral("movie.png"));
 
-    save(tileCanvas(QColor("#00c2a8"), QColor("#2d8cff"), [](Glyph& g) {
-             QPainter& p = g.p;
-             p.setPen(g.pen());
-             p.setBrush(Qt::NoBrush);
-             for (int i = 2; i >= 0; --i) {
-                 const QRectF r = g.box.adjusted(i * 26, 60 - i * 26, -(2 - i) * 26 - 20, -i * 10);
-                 QColor back(10, 14, 30, 230);
-                 p.setBrush(back);
-                 p.drawRoundedRect(r, 14, 14);
-             }
-             const QRectF front = g.box.adjusted(52, 8, -20, -20);
-             p.setPen(Qt::NoPen);
-             p.setBrush(QBrush(g.fill));
-             for (int i = 0; i < 3; ++i)
-                 p.drawRoundedRect(QRectF(front.left() + 30, front.top() + 50 + i * 38, front.width() - 60, 18), 9, 9);
-         }),
+    save(tileCanvas(QColor("#00c2a8"), QColor("#2d8cff"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        p.setPen(g.pen());
+                        p.setBrush(Qt::NoBrush);
+                        for (int i = 2; i >= 0; --i) {
+                            const QRectF r = g.box.adjusted(i * 26, 60 - i * 26, -(2 - i) * 26 - 20, -i * 10);
+                            QColor back(10, 14, 30, 230);
+                            p.setBrush(back);
+                            p.drawRoundedRect(r, 14, 14);
+                        }
+                        const QRectF front = g.box.adjusted(52, 8, -20, -20);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QBrush(g.fill));
+                        for (int i = 0; i < 3; ++i)
+                            p.drawRoundedRect(QRectF(front.left() + 30, front.top() + 50 + i * 38, front.width() - 60, 18), 9, 9);
+                    }),
          QStringLiteral("series.png"));
 
-    save(tileCanvas(QColor("#ffb300"), QColor("#ff5e3a"), [](Glyph& g) {
-             QPainter& p = g.p;
-             const QPointF c = g.box.center();
-             const qreal r = 105;
-             p.setPen(g.pen());
-             p.setBrush(Qt::NoBrush);
-             p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 120 * 16, 300 * 16);
-             const qreal a = qDegreesToRadians(120.0);
-             const QPointF tip(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
-             QPainterPath head;
-             head.moveTo(tip + QPointF(-38, -8));
-             head.lineTo(tip + QPointF(8, 26));
-             head.lineTo(tip + QPointF(14, -34));
-             head.closeSubpath();
-             p.setBrush(QBrush(g.fill));
-             p.drawPath(head);
-             p.setBrush(Qt::NoBrush);
-             p.drawLine(c, c + QPointF(0, -60));
-             p.drawLine(c, c + QPointF(45, 30));
-         }),
+    save(tileCanvas(QColor("#ffb300"), QColor("#ff5e3a"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        const QPointF c = g.box.center();
+                        const qreal r = 105;
+                        p.setPen(g.pen());
+                        p.setBrush(Qt::NoBrush);
+                        p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 120 * 16, 300 * 16);
+                        const qreal a = qDegreesToRadians(120.0);
+                        const QPointF tip(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+                        QPainterPath head;
+                        head.moveTo(tip + QPointF(-38, -8));
+                        head.lineTo(tip + QPointF(8, 26));
+                        head.lineTo(tip + QPointF(14, -34));
+                        head.closeSubpath();
+                        p.setBrush(QBrush(g.fill));
+                        p.drawPath(head);
+                        p.setBrush(Qt::NoBrush);
+                        p.drawLine(c, c + QPointF(0, -60));
+                        p.drawLine(c, c + QPointF(45, 30));
+                    }),
          QStringLiteral("replay.png"));
 
-    save(tileCanvas(QColor("#a259ff"), QColor("#ff4fa3"), [](Glyph& g) {
-             QPainter& p = g.p;
-             p.setPen(g.pen());
-             p.setBrush(Qt::NoBrush);
-             for (int i = 0; i < 4; ++i) {
-                 const qreal y = g.box.top() + 40 + i * 52;
-                 p.drawPoint(QPointF(g.box.left() + 14, y));
-                 p.drawLine(QPointF(g.box.left() + 50, y), QPointF(g.box.right() - 90, y));
-             }
-             const QPointF c(g.box.right() - 35, g.box.center().y() + 10);
-             p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 30 * 16, 150 * 16);
-             p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 210 * 16, 150 * 16);
-             p.setBrush(QBrush(g.fill));
-             QPainterPath a1;
-             a1.moveTo(c + QPointF(50, -40));
-             a1.lineTo(c + QPointF(58, 2));
-             a1.lineTo(c + QPointF(22, -12));
-             a1.closeSubpath();
-             p.drawPath(a1);
-             QPainterPath a2;
-             a2.moveTo(c + QPointF(-50, 40));
-             a2.lineTo(c + QPointF(-58, -2));
-             a2.lineTo(c + QPointF(-22, 12));
-             a2.closeSubpath();
-             p.drawPath(a2);
-         }),
+    save(tileCanvas(QColor("#a259ff"), QColor("#ff4fa3"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        p.setPen(g.pen());
+                        p.setBrush(Qt::NoBrush);
+                        for (int i = 0; i < 4; ++i) {
+                            const qreal y = g.box.top() + 40 + i * 52;
+                            p.drawPoint(QPointF(g.box.left() + 14, y));
+                            p.drawLine(QPointF(g.box.left() + 50, y), QPointF(g.box.right() - 90, y));
+                        }
+                        const QPointF c(g.box.right() - 35, g.box.center().y() + 10);
+                        p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 30 * 16, 150 * 16);
+                        p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 210 * 16, 150 * 16);
+                        p.setBrush(QBrush(g.fill));
+                        QPainterPath a1;
+                        a1.moveTo(c + QPointF(50, -40));
+                        a1.lineTo(c + QPointF(58, 2));
+                        a1.lineTo(c + QPointF(22, -12));
+                        a1.closeSubpath();
+                        p.drawPath(a1);
+                        QPainterPath a2;
+                        a2.moveTo(c + QPointF(-50, 40));
+                        a2.lineTo(c + QPointF(-58, -2));
+                        a2.lineTo(c + QPointF(-22, 12));
+                        a2.closeSubpath();
+                        p.drawPath(a2);
+                    }),
          QStringLiteral("change_server.png"));
 
-    save(tileCanvas(QColor("#00b4ff"), QColor("#00e0a0"), [](Glyph& g) {
-             QPainter& p = g.p;
-             const QPointF c = g.box.center() + QPointF(-25, -25);
-             p.setPen(QPen(QBrush(g.fill), 22, Qt::SolidLine, Qt::RoundCap));
-             p.setBrush(Qt::NoBrush);
-             p.drawEllipse(c, 78, 78);
-             p.drawLine(c + QPointF(58, 58), c + QPointF(125, 125));
-             p.setPen(QPen(QColor(255, 255, 255, 90), 10, Qt::SolidLine, Qt::RoundCap));
-             p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 100 * 16, 70 * 16);
-         }),
+    save(tileCanvas(QColor("#00b4ff"), QColor("#00e0a0"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        const QPointF c = g.box.center() + QPointF(-25, -25);
+                        p.setPen(QPen(QBrush(g.fill), 22, Qt::SolidLine, Qt::RoundCap));
+                        p.setBrush(Qt::NoBrush);
+                        p.drawEllipse(c, 78, 78);
+                        p.drawLine(c + QPointF(58, 58), c + QPointF(125, 125));
+                        p.setPen(QPen(QColor(255, 255, 255, 90), 10, Qt::SolidLine, Qt::RoundCap));
+                        p.drawArc(QRectF(c.x() - 50, c.y() - 50, 100, 100), 100 * 16, 70 * 16);
+                    }),
          QStringLiteral("refresh.png"));
 
-    save(tileCanvas(QColor("#8e9eab"), QColor("#4a6cf7"), [](Glyph& g) {
-             QPainter& p = g.p;
-             const QPointF c = g.box.center();
-             QPainterPath gear;
-             const int teeth = 8;
-             for (int i = 0; i < teeth * 2; ++i) {
-                 const qreal r1 = (i % 2 == 0) ? 118 : 92;
-                 const qreal a0 = (M_PI * 2 / (teeth * 2)) * i - 0.12;
-                 const qreal a1 = (M_PI * 2 / (teeth * 2)) * (i + 1) - 0.12;
-                 const QPointF p0(c.x() + r1 * std::cos(a0), c.y() + r1 * std::sin(a0));
-                 const QPointF p1(c.x() + r1 * std::cos(a1), c.y() + r1 * std::sin(a1));
-                 if (i == 0)
-                     gear.moveTo(p0);
-                 else
-                     gear.lineTo(p0);
-                 gear.lineTo(p1);
-             }
-             gear.closeSubpath();
-             QPainterPath hole;
-             hole.addEllipse(c, 42, 42);
-             p.setPen(Qt::NoPen);
-             p.setBrush(QBrush(g.fill));
-             p.drawPath(gear.subtracted(hole));
-         }),
+    save(tileCanvas(QColor("#8e9eab"), QColor("#4a6cf7"),
+                    [](Glyph& g) {
+                        QPainter& p = g.p;
+                        const QPointF c = g.box.center();
+                        QPainterPath gear;
+                        const int teeth = 8;
+                        for (int i = 0; i < teeth * 2; ++i) {
+                            const qreal r1 = (i % 2 == 0) ? 118 : 92;
+                            const qreal a0 = (M_PI * 2 / (teeth * 2)) * i - 0.12;
+                            const qreal a1 = (M_PI * 2 / (teeth * 2)) * (i + 1) - 0.12;
+                            const QPointF p0(c.x() + r1 * std::cos(a0), c.y() + r1 * std::sin(a0));
+                            const QPointF p1(c.x() + r1 * std::cos(a1), c.y() + r1 * std::sin(a1));
+                            if (i == 0)
+                                gear.moveTo(p0);
+                            else
+                                gear.lineTo(p0);
+                            gear.lineTo(p1);
+                        }
+                        gear.closeSubpath();
+                        QPainterPath hole;
+                        hole.addEllipse(c, 42, 42);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QBrush(g.fill));
+                        p.drawPath(gear.subtracted(hole));
+                    }),
          QStringLiteral("settings.png"));
 }
 
@@ -474,7 +485,7 @@ void drawNoSignal()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor bars[] = {QColor(192, 192, 192), QColor(192, 192, 0), QColor(0, 192, 192), QColor(0, 192, 0),
-                           QColor(192, 0, 192), QColor(192, 0, 0), QColor(0, 0, 192)};
+                           QColor(192, 0, 192),   QColor(192, 0, 0),   QColor(0, 0, 192)};
     const int barW = w / 7;
     for (int i = 0; i < 7; ++i) {
         QColor c = bars[i];
@@ -541,7 +552,6 @@ void drawLoaderFrames(const QString& framesDir)
         img.save(QStringLiteral("%1/frame_%2.png").arg(framesDir).arg(f, 2, 10, QLatin1Char('0')));
     }
 }
-
 
 // The soft light around a search card, drawn once and stretched by a BorderImage (16-pixel
 // borders): white at 24%, solid up to 2 pixels outside the card, fading out over the next 3; the

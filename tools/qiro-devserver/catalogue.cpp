@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "catalogue.h"
 
 #include "common/base64.h"
@@ -8,10 +11,10 @@ namespace devserver {
 
 namespace {
 
-const char* kWordsA[] = {"Silent", "Crimson", "Golden", "Hidden", "Last", "Broken", "Electric", "Distant", "Frozen", "Wild",
-                         "Midnight", "Northern", "Lost", "Burning", "Secret", "Iron", "Velvet", "Hollow", "Neon", "Paper"};
-const char* kWordsB[] = {"River", "Harbor", "Kingdom", "Signal", "Garden", "Horizon", "Empire", "Voyage", "Circuit", "Orchard",
-                         "Lighthouse", "Canyon", "Frontier", "Meadow", "Station", "Citadel", "Archive", "Compass", "Tide", "Summit"};
+const char* kWordsA[] = {"Silent",   "Crimson",  "Golden", "Hidden",  "Last",   "Broken", "Electric", "Distant", "Frozen", "Wild",
+                         "Midnight", "Northern", "Lost",   "Burning", "Secret", "Iron",   "Velvet",   "Hollow",  "Neon",   "Paper"};
+const char* kWordsB[] = {"River",      "Harbor", "Kingdom",  "Signal", "Garden",  "Horizon", "Empire",  "Voyage",  "Circuit", "Orchard",
+                         "Lighthouse", "Canyon", "Frontier", "Meadow", "Station", "Citadel", "Archive", "Compass", "Tide",    "Summit"};
 const char* kChannelWords[] = {"News", "Sports", "Music", "Kids", "Movies", "Nature", "Travel", "Science", "Comedy", "Weather"};
 const char* kLiveCats[] = {"News", "Sports", "Music", "Kids", "Documentary", "Entertainment"};
 const char* kVodCats[] = {"Action", "Drama", "Comedy", "Science Fiction", "Thriller", "Animation", "Romance", "Horror"};
@@ -32,10 +35,7 @@ Json categories(const char* const* names, int count, int firstId)
 
 } // namespace
 
-std::string base64(const std::string& text)
-{
-    return tools::toBase64(text);
-}
+std::string base64(const std::string& text) { return tools::toBase64(text); }
 
 Catalogue Catalogue::generate(const CatalogueSize& size, const std::string& baseUrl)
 {
@@ -149,7 +149,10 @@ Json Catalogue::vodInfo(int id, const std::string& baseUrl) const
                        {"duration", "00:00:10"},
                        {"rating", m["rating"]}}},
                      {"movie_data",
-                      {{"stream_id", id}, {"name", name}, {"added", m["added"]}, {"category_id", m["category_id"]},
+                      {{"stream_id", id},
+                       {"name", name},
+                       {"added", m["added"]},
+                       {"category_id", m["category_id"]},
                        {"container_extension", m["container_extension"]}}}};
     }
     return Json::array(); // what real servers answer for an unknown id
@@ -163,14 +166,15 @@ Json Catalogue::seriesInfo(int id, const std::string& baseUrl) const
         Json seasons = Json::array();
         Json episodes = Json::object();
         for (int season = 1; season <= s.seasons; ++season) {
-            seasons.push_back(Json {{"air_date", "2020-0" + std::to_string(season) + "-01"},
-                                    {"episode_count", 0},
-                                    {"id", s.id * 10 + season},
-                                    {"name", "Season " + std::to_string(season)},
-                                    {"overview", ""},
-                                    {"season_number", season},
-                                    {"cover", baseUrl + "/logo/series/" + std::to_string(s.id) + "-s" + std::to_string(season) + ".jpg"},
-                                    {"cover_big", baseUrl + "/logo/series/" + std::to_string(s.id) + "-s" + std::to_string(season) + "-big.jpg"}});
+            seasons.push_back(
+                Json {{"air_date", "2020-0" + std::to_string(season) + "-01"},
+                      {"episode_count", 0},
+                      {"id", s.id * 10 + season},
+                      {"name", "Season " + std::to_string(season)},
+                      {"overview", ""},
+                      {"season_number", season},
+                      {"cover", baseUrl + "/logo/series/" + std::to_string(s.id) + "-s" + std::to_string(season) + ".jpg"},
+                      {"cover_big", baseUrl + "/logo/series/" + std::to_string(s.id) + "-s" + std::to_string(season) + "-big.jpg"}});
             Json list = Json::array();
             for (const auto& e : s.episodes) {
                 if (e.season != season)
@@ -298,8 +302,8 @@ std::string Catalogue::m3u(const std::string& baseUrl, const std::string& user, 
     std::string out = "#EXTM3U x-tvg-url=\"" + baseUrl + "/epg.xml.gz\"\n";
     auto entry = [&](const std::string& tvgId, const std::string& name, const std::string& logo, const std::string& group,
                      const std::string& url) {
-        out += "#EXTINF:-1 tvg-id=\"" + tvgId + "\" tvg-name=\"" + name + "\" tvg-logo=\"" + logo + "\" group-title=\"" + group
-            + "\"," + name + "\n" + url + "\n";
+        out += "#EXTINF:-1 tvg-id=\"" + tvgId + "\" tvg-name=\"" + name + "\" tvg-logo=\"" + logo + "\" group-title=\"" + group + "\","
+            + name + "\n" + url + "\n";
     };
     auto groupOf = [](const Json& cats, const std::string& id) {
         for (const auto& c : cats)
@@ -318,8 +322,8 @@ std::string Catalogue::m3u(const std::string& baseUrl, const std::string& user, 
         for (const auto& e : s.episodes) {
             char tag[16];
             std::snprintf(tag, sizeof tag, "S%02d E%02d", e.season, e.number);
-            entry("", s.name + " " + tag, baseUrl + "/logo/episode/" + std::to_string(e.id) + ".jpg", groupOf(seriesCategories, s.categoryId),
-                  baseUrl + "/series/" + creds + std::to_string(e.id) + ".mp4");
+            entry("", s.name + " " + tag, baseUrl + "/logo/episode/" + std::to_string(e.id) + ".jpg",
+                  groupOf(seriesCategories, s.categoryId), baseUrl + "/series/" + creds + std::to_string(e.id) + ".mp4");
         }
     return out;
 }

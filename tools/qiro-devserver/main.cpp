@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qiro-devserver: a playlist service, an Xtream server, an M3U host and a media host on 127.0.0.1,
 // for the tests and for the demo.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server.h"
 
 #include <zlib.h>
@@ -80,20 +83,20 @@ void send(httplib::Response& res, std::string body, std::string type)
         body.resize(std::max<std::size_t>(1, body.size() / 2));
     auto data = std::make_shared<std::string>(std::move(body));
     const std::size_t stallAt = t_cut == Cut::Stall ? std::max<std::size_t>(1, data->size() / 2) : data->size();
-    res.set_content_provider(data->size(), type,
-                             [data, delay = t_byteDelay, stallAt, stall = t_stall](std::size_t offset, std::size_t length,
-                                                                                    httplib::DataSink& sink) {
-                                 if (offset >= stallAt) {
-                                     std::this_thread::sleep_for(stall);
-                                     return false; // the connection is dropped
-                                 }
-                                 length = std::min(length, stallAt - offset);
-                                 if (delay.count() > 0) {
-                                     std::this_thread::sleep_for(delay);
-                                     length = 1;
-                                 }
-                                 return sink.write(data->data() + offset, std::min(length, data->size() - offset));
-                             });
+    res.set_content_provider(
+        data->size(), type,
+        [data, delay = t_byteDelay, stallAt, stall = t_stall](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (offset >= stallAt) {
+                std::this_thread::sleep_for(stall);
+                return false; // the connection is dropped
+            }
+            length = std::min(length, stallAt - offset);
+            if (delay.count() > 0) {
+                std::this_thread::sleep_for(delay);
+                length = 1;
+            }
+            return sink.write(data->data() + offset, std::min(length, data->size() - offset));
+        });
 }
 
 // A body without end, as fast as the connection takes it: a JSON array that never closes, sent
@@ -161,10 +164,7 @@ constexpr std::size_t kWorkers = 64;
 
 Server::Server(Options options) : m_options(std::move(options)) { }
 
-std::string Server::baseUrl() const
-{
-    return "http://" + m_options.host + ":" + std::to_string(m_port);
-}
+std::string Server::baseUrl() const { return "http://" + m_options.host + ":" + std::to_string(m_port); }
 
 int Server::run()
 {
@@ -248,8 +248,8 @@ bool Server::handleControl(const httplib::Request& req, httplib::Response& res)
         if (what == "fault") {
             m_faults[key] = Fault {body.value("mode", "http500"), body.value("delayMs", 0), body.value("times", -1)};
         } else {
-            m_canned[key] = Canned {body.value("status", 200), body.value("contentType", "application/json"),
-                                    body.value("body", ""), body.value("location", ""), body.value("times", -1)};
+            m_canned[key] = Canned {body.value("status", 200), body.value("contentType", "application/json"), body.value("body", ""),
+                                    body.value("location", ""), body.value("times", -1)};
         }
         json(res, Json {{"ok", true}});
     } else {
@@ -342,9 +342,10 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
     if (req.path == "/player_api.php") {
         handleXtream(req, res, action);
     } else if (req.path == "/portal") {
-        send(res, "<html><head><title>Qiro playlists</title></head><body><h1>Qiro demo portal</h1>"
-                        "<p>Enter your MAC address and device key to manage your playlists.</p></body></html>",
-                        "text/html");
+        send(res,
+             "<html><head><title>Qiro playlists</title></head><body><h1>Qiro demo portal</h1>"
+             "<p>Enter your MAC address and device key to manage your playlists.</p></body></html>",
+             "text/html");
     } else if (req.path == "/get.php" || req.path == "/m3u/playlist.m3u") {
         std::lock_guard lock(m_mutex);
         send(res, m_catalogue->m3u(baseUrl(), m_options.user, m_options.password), "audio/x-mpegurl");
@@ -485,9 +486,14 @@ void Server::handleFile(const httplib::Request& req, httplib::Response& res)
         res.status = 404;
         return;
     }
-    auto endsWith = [&rel](const char* e) { return rel.size() >= std::strlen(e) && rel.compare(rel.size() - std::strlen(e), std::string::npos, e) == 0; };
+    auto endsWith = [&rel](const char* e) {
+        return rel.size() >= std::strlen(e) && rel.compare(rel.size() - std::strlen(e), std::string::npos, e) == 0;
+    };
     send(res, std::move(*body),
-         endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : endsWith(".ts") ? "video/mp2t" : endsWith(".mkv") ? "video/x-matroska" : "video/mp4");
+         endsWith(".m3u8")      ? "application/vnd.apple.mpegurl"
+             : endsWith(".ts")  ? "video/mp2t"
+             : endsWith(".mkv") ? "video/x-matroska"
+                                : "video/mp4");
 }
 
 void Server::handleMedia(const httplib::Request& req, httplib::Response& res)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "catalogue.h"
@@ -20,8 +23,8 @@ struct Options {
     std::string user = "demo";
     std::string password = "demo";
     std::string expDate = "unlimited"; // "unlimited" (null), "year" (a year from now) or Unix seconds
-    std::string xtreamDir;             // answer from the files of a folder instead of the catalogue
-    std::string mediaDir;              // clips for the stream URLs
+    std::string xtreamDir; // answer from the files of a folder instead of the catalogue
+    std::string mediaDir; // clips for the stream URLs
     std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 };
 
@@ -29,9 +32,9 @@ struct Options {
 struct Fault {
     // http500, notfound, garbage, wrongtype, slow, down, empty, close, trickle, endless, stall, truncated
     std::string mode;
-    int delayMs = 0;   // slow: the pause before answering; trickle: the pause before each byte;
-                       // stall: the pause after half of the answer, before the connection drops
-    int times = -1;    // how many requests it affects; -1 for all
+    int delayMs = 0; // slow: the pause before answering; trickle: the pause before each byte;
+                     // stall: the pause after half of the answer, before the connection drops
+    int times = -1; // how many requests it affects; -1 for all
 };
 
 struct Canned {
@@ -66,7 +69,7 @@ private:
     std::optional<Catalogue> m_catalogue;
     std::optional<PlaylistService> m_service;
     std::map<std::string, std::string> m_answerCache; // generated list answers
-    std::map<std::string, Fault> m_faults;            // "path|action"
+    std::map<std::string, Fault> m_faults; // "path|action"
     std::map<std::string, Canned> m_canned;
     std::vector<std::string> m_requests;
 };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "service.h"
 
 #include "catalogue.h"
@@ -20,8 +23,7 @@ bool endsWith(const std::string& s, const std::string& suffix)
 
 PlaylistService::PlaylistService(std::string alphabet, std::string baseUrl, std::string user, std::string password)
     : m_alphabet(std::move(alphabet)), m_base(std::move(baseUrl)), m_user(std::move(user)), m_password(std::move(password))
-{
-}
+{ }
 
 std::string PlaylistService::encodeAnswer(const std::string& jsonText)
 {
@@ -48,10 +50,7 @@ std::optional<std::string> PlaylistService::decodeRequest(const std::string& s) 
     return tools::fromBase64(s.substr(2, cut) + s.substr(2 + cut + noise));
 }
 
-Json PlaylistService::answer(const Json& payload)
-{
-    return Json {{"data", encodeAnswer(payload.dump())}};
-}
+Json PlaylistService::answer(const Json& payload) { return Json {{"data", encodeAnswer(payload.dump())}}; }
 
 PlaylistService::Device& PlaylistService::device(const std::string& id)
 {
@@ -66,10 +65,18 @@ PlaylistService::Device& PlaylistService::device(const std::string& id)
     d.key = std::to_string(100000 + h % 900000);
     d.pin = "";
     d.playlists = Json::array({
-        Json {{"id", "1"}, {"playlist_name", "Qiro Demo (Xtream)"}, {"url", m_base}, {"playlist_type", "xc"},
-              {"username", m_user}, {"password", m_password}},
-        Json {{"id", "2"}, {"playlist_name", "Qiro Demo (M3U)"}, {"url", m_base + "/m3u/playlist.m3u"}, {"playlist_type", "general"},
-              {"username", ""}, {"password", ""}},
+        Json {{"id", "1"},
+              {"playlist_name", "Qiro Demo (Xtream)"},
+              {"url", m_base},
+              {"playlist_type", "xc"},
+              {"username", m_user},
+              {"password", m_password}},
+        Json {{"id", "2"},
+              {"playlist_name", "Qiro Demo (M3U)"},
+              {"url", m_base + "/m3u/playlist.m3u"},
+              {"playlist_type", "general"},
+              {"username", ""},
+              {"password", ""}},
     });
     return m_devices.emplace(id, std::move(d)).first->second;
 }
@@ -100,16 +107,12 @@ std::optional<Json> PlaylistService::handle(const std::string& path, const std::
     std::lock_guard lock(m_mutex);
     const bool bootstrap = path.rfind("/boot", 0) == 0;
     if (info && bootstrap) {
-        return answer(Json {{"main_domain", m_base + "/portal"},
-                            {"domains", Json::array({m_base + "/svc1/api/", m_base + "/svc2"})}});
+        return answer(Json {{"main_domain", m_base + "/portal"}, {"domains", Json::array({m_base + "/svc1/api/", m_base + "/svc2"})}});
     }
     if (info) {
         Device& d = device(request.value("app_device_id", std::string()));
-        return answer(Json {{"mac_address", d.mac},
-                            {"device_key", d.key},
-                            {"parent_pin", d.pin},
-                            {"languages", languageTables()},
-                            {"urls", d.playlists}});
+        return answer(Json {
+            {"mac_address", d.mac}, {"device_key", d.key}, {"parent_pin", d.pin}, {"languages", languageTables()}, {"urls", d.playlists}});
     }
     Device* d = deviceByMac(request.value("mac_address", std::string()));
     if (!d)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "words.h"
 
 namespace devserver {
@@ -102,8 +105,10 @@ nlohmann::ordered_json languageTables()
     fr["playlist"] = "Liste de lecture";
     en["playlist_name"] = "Playlist Name";
     fr["playlist_name"] = "Nom de la liste";
-    en["playlsit_description"] = "Disclaimer: QIRO PLAYER is a general media player and it does not include any content. You have to provide your own content. QIRO PLAYER is not responsible for the content you use in the app";
-    fr["playlsit_description"] = "Avertissement : QIRO PLAYER est un lecteur multimédia général et ne fournit aucun contenu. Vous devez fournir votre propre contenu. QIRO PLAYER n'est pas responsable du contenu que vous utilisez.";
+    en["playlsit_description"] = "Disclaimer: QIRO PLAYER is a general media player and it does not include any content. You have to "
+                                 "provide your own content. QIRO PLAYER is not responsible for the content you use in the app";
+    fr["playlsit_description"] = "Avertissement : QIRO PLAYER est un lecteur multimédia général et ne fournit aucun contenu. Vous devez "
+                                 "fournir votre propre contenu. QIRO PLAYER n'est pas responsable du contenu que vous utilisez.";
     en["playlsit_title"] = "QIRO PLAYER doesn't sell playlists or subscriptions";
     fr["playlsit_title"] = "QIRO PLAYER ne vend ni listes ni abonnements";
     en["recently_viewed"] = "Recently Viewed";
@@ -156,7 +161,8 @@ nlohmann::ordered_json languageTables()
     fr["watch_trailer"] = "Voir la bande-annonce";
     en["xd"] = "XC";
     fr["xd"] = "XC";
-    return nlohmann::ordered_json::array({{{"code", "en"}, {"name", "English"}, {"words", en}}, {{"code", "fr"}, {"name", "Français"}, {"words", fr}}});
+    return nlohmann::ordered_json::array(
+        {{{"code", "en"}, {"name", "English"}, {"words", en}}, {{"code", "fr"}, {"name", "Français"}, {"words", fr}}});
 }
 
 } // namespace devserver

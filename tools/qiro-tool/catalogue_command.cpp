@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "catalogue_command.h"
 
 #include "core/m3u/m3u_parser.h"
@@ -26,21 +29,22 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string s(const QString& q)
-{
-    return q.toStdString();
-}
+std::string s(const QString& q) { return q.toStdString(); }
 
-Json toJson(const CategoryModel& c)
-{
-    return Json {{"id", s(c.id)}, {"title", s(c.title)}};
-}
+Json toJson(const CategoryModel& c) { return Json {{"id", s(c.id)}, {"title", s(c.title)}}; }
 
 Json toJson(const ChannelModel& c)
 {
-    return Json {{"id", s(c.id)},           {"title", s(c.title)},         {"icon", s(c.icon)},       {"addedAt", s(c.addedAt)},
-                 {"extension", s(c.extension)}, {"tvArchive", c.tvArchive}, {"categoryId", s(c.categoryId)}, {"m3uUrl", s(c.m3uUrl)},
-                 {"liked", c.liked},        {"watched", c.watched}};
+    return Json {{"id", s(c.id)},
+                 {"title", s(c.title)},
+                 {"icon", s(c.icon)},
+                 {"addedAt", s(c.addedAt)},
+                 {"extension", s(c.extension)},
+                 {"tvArchive", c.tvArchive},
+                 {"categoryId", s(c.categoryId)},
+                 {"m3uUrl", s(c.m3uUrl)},
+                 {"liked", c.liked},
+                 {"watched", c.watched}};
 }
 
 Json toJson(const SeasonModel& x)
@@ -50,16 +54,17 @@ Json toJson(const SeasonModel& x)
 
 Json toJson(const EpisodModel& e)
 {
-    return Json {{"id", s(e.id)},         {"seriesId", s(e.seriesId)}, {"title", s(e.title)},   {"icon", s(e.icon)},
+    return Json {{"id", s(e.id)},         {"seriesId", s(e.seriesId)},   {"title", s(e.title)},     {"icon", s(e.icon)},
                  {"season", s(e.season)}, {"extension", s(e.extension)}, {"addedAt", s(e.addedAt)}, {"m3uUrl", s(e.m3uUrl)},
-                 {"liked", e.liked},      {"watched", e.watched},      {"progress", e.progress}};
+                 {"liked", e.liked},      {"watched", e.watched},        {"progress", e.progress}};
 }
 
 Json toJson(const ContentModel& c)
 {
-    Json j {{"id", s(c.id)},         {"categoryId", s(c.categoryId)}, {"title", s(c.title)},     {"icon", s(c.icon)},
-            {"rating", s(c.rating)}, {"extension", s(c.extension)},   {"addedAt", s(c.addedAt)}, {"m3uUrl", s(c.m3uUrl)},
-            {"trailer", s(c.trailer)}, {"liked", c.liked},            {"watched", c.watched},    {"progress", c.progress}};
+    Json j {{"id", s(c.id)},           {"categoryId", s(c.categoryId)}, {"title", s(c.title)},
+            {"icon", s(c.icon)},       {"rating", s(c.rating)},         {"extension", s(c.extension)},
+            {"addedAt", s(c.addedAt)}, {"m3uUrl", s(c.m3uUrl)},         {"trailer", s(c.trailer)},
+            {"liked", c.liked},        {"watched", c.watched},          {"progress", c.progress}};
     if (c.seasons) {
         j["seasons"] = Json::array();
         for (const auto& x : *c.seasons)
@@ -85,9 +90,12 @@ Json listJson(const List& list)
 void print(const CatalogueLists& l, bool json)
 {
     if (json) {
-        Json out {{"movie_categories", listJson(l.movieCategories)}, {"series_categories", listJson(l.seriesCategories)},
-                  {"channel_categories", listJson(l.channelCategories)}, {"movies", listJson(l.movies)},
-                  {"series", listJson(l.series)}, {"channels", listJson(l.channels)}};
+        Json out {{"movie_categories", listJson(l.movieCategories)},
+                  {"series_categories", listJson(l.seriesCategories)},
+                  {"channel_categories", listJson(l.channelCategories)},
+                  {"movies", listJson(l.movies)},
+                  {"series", listJson(l.series)},
+                  {"channels", listJson(l.channels)}};
         std::cout << out.dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
         return;
     }
@@ -107,13 +115,11 @@ void print(const CatalogueLists& l, bool json)
         return s(c.id) + "  " + s(c.title) + "  [" + s(c.categoryId) + "]  " + std::to_string(c.seasons ? c.seasons->size() : 0)
             + " seasons, " + std::to_string(c.episods ? c.episods->size() : 0) + " episodes";
     });
-    section("channels", l.channels, [](const ChannelModel& c) { return s(c.id) + "  " + s(c.title) + "  [" + s(c.categoryId) + "]  " + s(c.m3uUrl); });
+    section("channels", l.channels,
+            [](const ChannelModel& c) { return s(c.id) + "  " + s(c.title) + "  [" + s(c.categoryId) + "]  " + s(c.m3uUrl); });
 }
 
-bool isUrl(const std::string& a)
-{
-    return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0;
-}
+bool isUrl(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
 
 QCoro::Task<int> m3u(QString source, bool json)
 {
@@ -227,14 +233,8 @@ int runWithApp(const std::vector<std::string>& args, QCoro::Task<int> (*fn)(QStr
 
 } // namespace
 
-int runM3u(const std::vector<std::string>& args)
-{
-    return runWithApp(args, &m3u, "usage: qiro-tool m3u FILE|URL [--json]\n");
-}
+int runM3u(const std::vector<std::string>& args) { return runWithApp(args, &m3u, "usage: qiro-tool m3u FILE|URL [--json]\n"); }
 
-int runXtream(const std::vector<std::string>& args)
-{
-    return runWithApp(args, &xtream, "usage: qiro-tool xtream URL [--json]\n");
-}
+int runXtream(const std::vector<std::string>& args) { return runWithApp(args, &xtream, "usage: qiro-tool xtream URL [--json]\n"); }
 
 } // namespace qiro::tool

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qiro-tool: looks inside the player's stores and shows what the player makes of a playlist.
 
 #include "catalogue_command.h"

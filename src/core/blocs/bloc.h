@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QObject>
@@ -49,8 +52,8 @@ protected:
     // the same lists. Without `done` nothing follows the write. True when a record was marked;
     // false also when the store went away meanwhile.
     template<class Mark>
-    QCoro::Task<bool> markAfterWrite(decltype(State::status) working, std::optional<decltype(State::status)> done,
-                                     QCoro::Task<bool> write, Mark mark)
+    QCoro::Task<bool> markAfterWrite(decltype(State::status) working, std::optional<decltype(State::status)> done, QCoro::Task<bool> write,
+                                     Mark mark)
     {
         QPointer<BlocBase> self(this);
         emitState(withStatus(working));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "content_bloc.h"
 
 #include "core/blocs/app_stores.h"
@@ -48,8 +51,7 @@ bool markRecord(const ContentState& s, ContentsType kind, const QString& id, Mar
 ContentBloc::ContentBloc(std::shared_ptr<PlayerRepository> player, std::shared_ptr<StorageRepository> storage,
                          std::shared_ptr<ContentRepository> content, QObject* parent)
     : Bloc(ContentState {}, parent), m_player(std::move(player)), m_storage(std::move(storage)), m_content(std::move(content))
-{
-}
+{ }
 
 void ContentBloc::add(LoadContents e) { onLoad(std::move(e)); }
 void ContentBloc::add(WatchedContent e) { onWatched(std::move(e)); }
@@ -101,7 +103,7 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
         // Freeing a large catalogue costs tens of milliseconds: the old lists are let go on a worker
         // once the new state (and the screens' models) no longer hold them.
         CatalogueLists old {state().movieCategories, state().seriesCategories, state().channelCategories,
-                            state().movies, state().series, state().channels};
+                            state().movies,          state().series,           state().channels};
         ContentState s = withStatus(ContentProcessStatus::LOADING);
         s.movieCategories = {};
         s.seriesCategories = {};
@@ -160,7 +162,8 @@ QCoro::Task<> ContentBloc::onWatched(WatchedContent e)
 
 QCoro::Task<> ContentBloc::onLiked(LikedContent e)
 {
-    const bool hasList = e.contentType == ContentsType::movie || e.contentType == ContentsType::series || e.contentType == ContentsType::channel;
+    const bool hasList
+        = e.contentType == ContentsType::movie || e.contentType == ContentsType::series || e.contentType == ContentsType::channel;
     // Other kinds stay at LIKE.
     const auto done = hasList ? std::optional(ContentProcessStatus::LIKED) : std::nullopt;
     auto marking = markAfterWrite(ContentProcessStatus::LIKE, done, m_player->liked(e.contentType, e.id), [&e](ContentState& s) {
@@ -173,8 +176,7 @@ QCoro::Task<> ContentBloc::onLiked(LikedContent e)
 QCoro::Task<> ContentBloc::onContinue(AddToContinueMovies e)
 {
     auto marking = markAfterWrite(ContentProcessStatus::WATCH, ContentProcessStatus::WATCHED,
-                                  m_player->saveToContinueWatching(ContentsType::movie, e.id, e.progress),
-                                  [&e](ContentState& s) {
+                                  m_player->saveToContinueWatching(ContentsType::movie, e.id, e.progress), [&e](ContentState& s) {
                                       const auto movie = findById(s.movies, e.id);
                                       if (movie)
                                           movie->progress = e.progress;
@@ -254,7 +256,8 @@ QCoro::Task<> ContentBloc::onClearLocal(ClearLocalContent e)
             qCWarning(lcContentStore).noquote() << "cannot clear the store of playlist" << id << ":" << m_storage->lastError();
             co_return; // stays at CLEAR
         }
-        auto put = [&store](QLatin1String key) { store->putText(std::string(key.data(), static_cast<std::size_t>(key.size())), std::string()); };
+        auto put
+            = [&store](QLatin1String key) { store->putText(std::string(key.data(), static_cast<std::size_t>(key.size())), std::string()); };
         if (e.contentType == ContentsType::movie) {
             put(keys::watchedMovies);
             put(keys::continueWatchMovies);

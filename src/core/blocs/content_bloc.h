@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/blocs/bloc.h"
@@ -58,16 +61,41 @@ struct ContentState {
     }
 };
 
-struct LoadContents { QString m3uUrl; };
-struct WatchedContent { ContentsType contentType; QString id; };
-struct LikedContent { ContentsType contentType; QString id; bool liked; };
-struct AddToContinueMovies { QString id; double progress; };
-struct SearchContentTitle { bool isPrimary; QString title; };
-struct ClearContentSearch { bool isPrimary; };
-struct SelectChannel { bool isCategory; int index; };
-struct SelectProgram { int index; };
+struct LoadContents {
+    QString m3uUrl;
+};
+struct WatchedContent {
+    ContentsType contentType;
+    QString id;
+};
+struct LikedContent {
+    ContentsType contentType;
+    QString id;
+    bool liked;
+};
+struct AddToContinueMovies {
+    QString id;
+    double progress;
+};
+struct SearchContentTitle {
+    bool isPrimary;
+    QString title;
+};
+struct ClearContentSearch {
+    bool isPrimary;
+};
+struct SelectChannel {
+    bool isCategory;
+    int index;
+};
+struct SelectProgram {
+    int index;
+};
 struct ClearContents { };
-struct ClearLocalContent { AppStores* context; ContentsType contentType; };
+struct ClearLocalContent {
+    AppStores* context;
+    ContentsType contentType;
+};
 
 // The catalogue of the selected playlist, the search texts and the live TV selection.
 class ContentBloc : public Bloc<ContentState> {

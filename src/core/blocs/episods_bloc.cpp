@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "episods_bloc.h"
 
 #include "core/blocs/app_stores.h"
@@ -22,10 +25,7 @@ constexpr std::chrono::milliseconds kSelectPause {10};
 
 using simdjson::dom::element_type;
 
-bool containsEntry(const QStringList& list, const QString& entry)
-{
-    return list.contains(entry);
-}
+bool containsEntry(const QStringList& list, const QString& entry) { return list.contains(entry); }
 
 // Whether any element of a list has `prefix` before its first "-".
 bool anyWithPrefix(const QStringList& list, const QString& prefix)
@@ -42,8 +42,7 @@ EpisodsBloc::EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<P
                          std::shared_ptr<StorageRepository> storage, std::shared_ptr<Session> session, QObject* parent)
     : Bloc(EpisodsState {}, parent), m_util(std::move(util)), m_player(std::move(player)), m_storage(std::move(storage)),
       m_session(std::move(session))
-{
-}
+{ }
 
 EpisodsBloc::Built EpisodsBloc::buildFromDetails(const ContentModel& series, const JsonDoc& details, const QStringList& favorites,
                                                  const QStringList& watched, const QString& continueList, const QString& seasonWord)
@@ -191,8 +190,7 @@ void EpisodsBloc::add(LoadEpisods e)
     }
     const Built built = buildFromDetails(*e.content, e.details, m_storage->getFavoriteContents(ContentsType::episod),
                                          m_storage->getWatchedContents(ContentsType::episod),
-                                         m_storage->getStringData(keys::continueWatchEpisods),
-                                         m_util->getText(text::season));
+                                         m_storage->getStringData(keys::continueWatchEpisods), m_util->getText(text::season));
     if (!built.error.isEmpty()) {
         emitState(withStatus(EpisodsProcessStatus::FAILED));
         return;
@@ -202,25 +200,13 @@ void EpisodsBloc::add(LoadEpisods e)
     emitState(std::move(s));
 }
 
-void EpisodsBloc::add(WatchedEpisod e)
-{
-    onWatched(std::move(e));
-}
+void EpisodsBloc::add(WatchedEpisod e) { onWatched(std::move(e)); }
 
-void EpisodsBloc::add(LikedEpisod e)
-{
-    onLiked(std::move(e));
-}
+void EpisodsBloc::add(LikedEpisod e) { onLiked(std::move(e)); }
 
-void EpisodsBloc::add(AddToContinueEpisods e)
-{
-    onContinue(std::move(e));
-}
+void EpisodsBloc::add(AddToContinueEpisods e) { onContinue(std::move(e)); }
 
-void EpisodsBloc::add(SelectEpisod e)
-{
-    onSelect(e);
-}
+void EpisodsBloc::add(SelectEpisod e) { onSelect(e); }
 
 void EpisodsBloc::add(SearchEpisodsTitle e)
 {
@@ -257,8 +243,9 @@ QCoro::Task<> EpisodsBloc::onWatched(WatchedEpisod e)
     if (!m_storage->getWatchedContents(ContentsType::series).contains(seriesId)
         && !anyWithPrefix(m_storage->getWatchedContents(ContentsType::episod), seriesId) && e.context)
         e.context->content()->watched(ContentsType::series, seriesId);
-    auto marking = markAfterWrite(EpisodsProcessStatus::WATCH, EpisodsProcessStatus::WATCHED, m_player->watched(ContentsType::episod, e.key),
-                                  [&](EpisodsState& s) { return markEpisod(s, episodId, [](EpisodModel& r) { r.watched = true; }); });
+    auto marking
+        = markAfterWrite(EpisodsProcessStatus::WATCH, EpisodsProcessStatus::WATCHED, m_player->watched(ContentsType::episod, e.key),
+                         [&](EpisodsState& s) { return markEpisod(s, episodId, [](EpisodModel& r) { r.watched = true; }); });
     if (co_await marking)
         emit recordMarked(episodId);
 }
@@ -281,8 +268,9 @@ QCoro::Task<> EpisodsBloc::onContinue(AddToContinueEpisods e)
 {
     const QString episodId = e.key.section(QLatin1Char(':'), -1);
     auto marking = markAfterWrite(EpisodsProcessStatus::WATCH, EpisodsProcessStatus::WATCHED,
-                                  m_player->saveToContinueWatching(ContentsType::episod, e.key, e.progress),
-                                  [&](EpisodsState& s) { return markEpisod(s, episodId, [&e](EpisodModel& r) { r.progress = e.progress; }); });
+                                  m_player->saveToContinueWatching(ContentsType::episod, e.key, e.progress), [&](EpisodsState& s) {
+                                      return markEpisod(s, episodId, [&e](EpisodModel& r) { r.progress = e.progress; });
+                                  });
     if (co_await marking)
         emit recordMarked(episodId);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/blocs/bloc.h"
@@ -46,20 +49,38 @@ struct EpisodsState {
     }
 };
 
-struct LoadEpisods { std::shared_ptr<ContentModel> content; JsonDoc details; };
-struct WatchedEpisod { AppStores* context; QString key; };
-struct LikedEpisod { AppStores* context; QString key; bool liked; };
-struct AddToContinueEpisods { QString key; double progress; };
-struct SelectEpisod { bool isSeason; int index; };
-struct SearchEpisodsTitle { QString title; };
+struct LoadEpisods {
+    std::shared_ptr<ContentModel> content;
+    JsonDoc details;
+};
+struct WatchedEpisod {
+    AppStores* context;
+    QString key;
+};
+struct LikedEpisod {
+    AppStores* context;
+    QString key;
+    bool liked;
+};
+struct AddToContinueEpisods {
+    QString key;
+    double progress;
+};
+struct SelectEpisod {
+    bool isSeason;
+    int index;
+};
+struct SearchEpisodsTitle {
+    QString title;
+};
 struct ClearEpisods { };
 
 // The seasons and episodes of the series open on the detail screen.
 class EpisodsBloc : public Bloc<EpisodsState> {
     Q_OBJECT
 public:
-    EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<PlayerRepository> player,
-                std::shared_ptr<StorageRepository> storage, std::shared_ptr<Session> session, QObject* parent = nullptr);
+    EpisodsBloc(std::shared_ptr<UtilRepository> util, std::shared_ptr<PlayerRepository> player, std::shared_ptr<StorageRepository> storage,
+                std::shared_ptr<Session> session, QObject* parent = nullptr);
 
     void add(LoadEpisods e);
     void add(WatchedEpisod e);

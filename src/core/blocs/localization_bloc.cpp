@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "localization_bloc.h"
 
 #include "core/net/json.h"
@@ -10,13 +13,9 @@ namespace qiro {
 
 LocalizationBloc::LocalizationBloc(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util, QObject* parent)
     : Bloc(LocalizationState {}, parent), m_storage(std::move(storage)), m_util(std::move(util))
-{
-}
+{ }
 
-void LocalizationBloc::add(SelectLanguage event)
-{
-    onSelectLanguage(std::move(event));
-}
+void LocalizationBloc::add(SelectLanguage event) { onSelectLanguage(std::move(event)); }
 
 QCoro::Task<> LocalizationBloc::onSelectLanguage(SelectLanguage event)
 {

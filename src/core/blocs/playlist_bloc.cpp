@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "playlist_bloc.h"
 
 #include <QCoro/QCoroTimer>
@@ -12,15 +15,9 @@ constexpr std::chrono::milliseconds kUpdatePause {50};
 
 PlayListBloc::PlayListBloc(SelectFn select, QObject* parent) : Bloc(PlayListState {}, parent), m_select(std::move(select)) { }
 
-void PlayListBloc::add(UpdatePlayList event)
-{
-    onUpdate(std::move(event));
-}
+void PlayListBloc::add(UpdatePlayList event) { onUpdate(std::move(event)); }
 
-void PlayListBloc::add(SelectPlayList event)
-{
-    onSelect(std::move(event));
-}
+void PlayListBloc::add(SelectPlayList event) { onSelect(std::move(event)); }
 
 QCoro::Task<> PlayListBloc::onUpdate(UpdatePlayList event)
 {

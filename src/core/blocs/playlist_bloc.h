@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/blocs/bloc.h"
@@ -16,7 +19,7 @@ enum class PlayListProcessStatus { INIT, UPDATE, UPDATED, SELECTED };
 
 struct PlayListState {
     PlayListProcessStatus status = PlayListProcessStatus::INIT;
-    std::optional<PlayLists> playlists;     // none until the first update
+    std::optional<PlayLists> playlists; // none until the first update
     std::optional<QString> selectedPlaylistId;
     bool operator==(const PlayListState&) const = default;
     PlayLists list() const { return playlists.value_or(PlayLists {}); }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "search_index.h"
 
 #include "core/blocs/content_bloc.h"
@@ -46,8 +49,8 @@ SearchIndex::Titles titlesOf(const List& records, ContentsType kind, QStringList
 }
 
 // The records of positions [from, to) whose title contains `needle` (no zero byte in it).
-std::vector<int> matching(const SearchIndex::Titles& titles, const QByteArray& needle, const std::vector<char>& hidden,
-                          std::size_t from, std::size_t to)
+std::vector<int> matching(const SearchIndex::Titles& titles, const QByteArray& needle, const std::vector<char>& hidden, std::size_t from,
+                          std::size_t to)
 {
     std::vector<int> rows;
     if (from >= to)
@@ -103,7 +106,7 @@ std::vector<char> SearchIndex::hiddenCategories(const HiddenCategories& hidden) 
 {
     std::vector<char> flags;
     const QSet<QString> byKind[] {hidden.setOf(ContentsType::channel), hidden.setOf(ContentsType::movie),
-        hidden.setOf(ContentsType::series)};
+                                  hidden.setOf(ContentsType::series)};
     if (byKind[0].isEmpty() && byKind[1].isEmpty() && byKind[2].isEmpty())
         return flags;
     flags.reserve(static_cast<std::size_t>(categoryIds.size()));
@@ -136,10 +139,7 @@ SearchIndexCache::SearchIndexCache(ContentBloc* store, QObject* parent) : QObjec
     connect(m_store, &BlocBase::stateChanged, this, &SearchIndexCache::prune);
 }
 
-SearchIndexCache::~SearchIndexCache()
-{
-    releaseOffThread(std::move(m_ready));
-}
+SearchIndexCache::~SearchIndexCache() { releaseOffThread(std::move(m_ready)); }
 
 std::shared_ptr<const SearchIndex> SearchIndexCache::find()
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the search screen needs to match a text against a whole catalogue (100,000 movies, 10,000
@@ -33,7 +36,7 @@ struct SearchIndex {
     // contains another exactly when their characters do.)
     struct Titles {
         QByteArray text;
-        std::vector<int> starts;     // where each title begins in `text`
+        std::vector<int> starts; // where each title begins in `text`
         std::vector<int> categories; // each record's category, as a position in `categoryIds`
     };
     Titles channelTitles, movieTitles, seriesTitles;

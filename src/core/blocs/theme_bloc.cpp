@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "theme_bloc.h"
 
 #include "core/repositories/storage_repository.h"
@@ -7,8 +10,7 @@ namespace qiro {
 
 ThemeBloc::ThemeBloc(std::shared_ptr<StorageRepository> storage, QObject* parent)
     : Bloc(ThemeState {}, parent), m_storage(std::move(storage))
-{
-}
+{ }
 
 void ThemeBloc::add(SelectTheme event)
 {
@@ -17,9 +19,6 @@ void ThemeBloc::add(SelectTheme event)
     emitState({ThemeProcessStatus::SELECTED, event.theme});
 }
 
-QString ThemeBloc::backgroundFile(const QString& theme)
-{
-    return theme.isEmpty() ? QStringLiteral("background.jpg") : theme;
-}
+QString ThemeBloc::backgroundFile(const QString& theme) { return theme.isEmpty() ? QStringLiteral("background.jpg") : theme; }
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "user_bloc.h"
 
 #include <QCoro/QCoroTimer>
@@ -10,10 +13,7 @@ namespace {
 constexpr std::chrono::milliseconds kUpdatePause {50};
 } // namespace
 
-void UserBloc::add(UserExpiredUpdate event)
-{
-    onExpiredUpdate(std::move(event));
-}
+void UserBloc::add(UserExpiredUpdate event) { onExpiredUpdate(std::move(event)); }
 
 QCoro::Task<> UserBloc::onExpiredUpdate(UserExpiredUpdate event)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "m3u_parser.h"
 
 #include "core/m3u/xmltv_guide.h"
@@ -58,9 +61,8 @@ Attributes scanAttributes(std::string_view line)
         if (valueEnd == std::string_view::npos)
             break;
         const std::string_view value = line.substr(valueStart, valueEnd - valueStart);
-        auto endsWith = [&key](std::string_view suffix) {
-            return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
-        };
+        auto endsWith
+            = [&key](std::string_view suffix) { return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix; };
         if (!haveName && endsWith("tvg-name")) {
             a.name = value;
             haveName = true;
@@ -92,10 +94,7 @@ std::string_view displayName(std::string_view line)
     return {};
 }
 
-bool contains(std::string_view s, std::string_view what)
-{
-    return s.find(what) != std::string_view::npos;
-}
+bool contains(std::string_view s, std::string_view what) { return s.find(what) != std::string_view::npos; }
 
 std::string removeQuotes(std::string_view s)
 {
@@ -118,7 +117,7 @@ std::size_t seasonTagAt(std::string_view name)
 
 struct Entry {
     std::string_view info; // the EXTINF line after "#EXTINF:"
-    std::string_view url;  // first line after it that is neither empty nor a comment
+    std::string_view url; // first line after it that is neither empty nor a comment
     std::string_view userAgent, referrer; // HTTP options of its stream, when it names any
 };
 
@@ -216,10 +215,7 @@ const QString& unknownText()
     return s;
 }
 
-QString titleOf(std::string_view name)
-{
-    return name.empty() ? unknownText() : toQString(name);
-}
+QString titleOf(std::string_view name) { return name.empty() ? unknownText() : toQString(name); }
 
 void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedEntry& out)
 {
@@ -401,7 +397,8 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
             result.diagnostics << QStringLiteral("parsing m3u error %1, no stream URL after the #EXTINF line").arg(index);
             break;
         case ParsedEntry::Kind::NoSeasonTag:
-            result.diagnostics << QStringLiteral("parsing m3u error %1, no season tag (S01...) in the name \"%2\"").arg(index).arg(toQString(p.name));
+            result.diagnostics
+                << QStringLiteral("parsing m3u error %1, no season tag (S01...) in the name \"%2\"").arg(index).arg(toQString(p.name));
             break;
         case ParsedEntry::Kind::Channel:
             p.channel->categoryId = liveIndex.add(p.category, out.channelCategories);
@@ -450,8 +447,9 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     out.channels.squeeze();
 
     using enum SpecialCategory;
-    prependSpecialCategories(out.movieCategories,
-                             {{ContinueWatching, titles.continueWatching + QLatin1Char(' ') + titles.movies}, {Favorites, titles.favorites}});
+    prependSpecialCategories(
+        out.movieCategories,
+        {{ContinueWatching, titles.continueWatching + QLatin1Char(' ') + titles.movies}, {Favorites, titles.favorites}});
     prependSpecialCategories(out.seriesCategories,
                              {{Recent, titles.recentlyViewed + QLatin1Char(' ') + titles.series}, {Favorites, titles.favorites}});
     prependSpecialCategories(out.channelCategories, {{Recent, titles.recentlyViewed}, {Favorites, titles.favorites}});

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The M3U playlist parser: a pure function from a playlist text and the user's marks to the six
@@ -18,12 +21,12 @@ namespace qiro {
 
 // The six lists of a catalogue, under the names the loaders give them.
 struct CatalogueLists {
-    CategoryList movieCategories;   // "movie_categories"
-    CategoryList seriesCategories;  // "series_categories"
+    CategoryList movieCategories; // "movie_categories"
+    CategoryList seriesCategories; // "series_categories"
     CategoryList channelCategories; // "channel_categories"
-    ContentList movies;             // "movies"
-    ContentList series;             // "series"
-    ChannelList channels;           // "channels"
+    ContentList movies; // "movies"
+    ContentList series; // "series"
+    ChannelList channels; // "channels"
 };
 
 // The marks lists of a playlist store, read once per load.
@@ -46,11 +49,11 @@ struct SpecialTitles {
 
 struct M3uParseResult {
     CatalogueLists lists;
-    StreamHeaderMap headers;  // the entries whose streams ask for a user agent or a referrer
-    QStringList guideUrls;    // the XMLTV guides its header names
+    StreamHeaderMap headers; // the entries whose streams ask for a user agent or a referrer
+    QStringList guideUrls; // the XMLTV guides its header names
     QList<GuideChannel> guideChannels; // its channels as the guide matches them (when it names a guide)
     QStringList diagnostics; // one line per entry that could not be read
-    int entries = 0;         // #EXTINF entries seen
+    int entries = 0; // #EXTINF entries seen
 };
 
 // The playlist bytes as UTF-8: a byte-order mark is removed, UTF-16 with a byte-order mark is

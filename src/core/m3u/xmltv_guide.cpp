@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "xmltv_guide.h"
 
 #include "core/net/json.h"
@@ -126,13 +129,11 @@ std::optional<XmltvGuide> XmltvGuide::fromJson(const QByteArray& text)
     return g;
 }
 
-// ---- XmltvReader ----
-
 struct XmltvReader::Impl {
     XmltvGuide& guide;
     std::pair<qint64, qint64> window;
     QHash<QString, QStringList> byTvgId; // lower-cased tvg-id -> channel record ids
-    QHash<QString, QStringList> byName;  // lower-cased name -> channel record ids
+    QHash<QString, QStringList> byName; // lower-cased name -> channel record ids
     QHash<QString, QStringList> targets; // XMLTV channel id -> channel record ids
     QXmlStreamReader xml;
     QString error;
@@ -148,9 +149,9 @@ struct XmltvReader::Impl {
 
     // Where the reader is.
     enum class In { Nothing, Channel, DisplayName, Programme, Title } in = In::Nothing;
-    QString channelId;       // of the <channel> being read
+    QString channelId; // of the <channel> being read
     QStringList channelNames;
-    QString text;            // of the display-name or title being read
+    QString text; // of the display-name or title being read
     const QStringList* programmeTargets = nullptr;
     qint64 start = 0, stop = 0;
     bool inWindow = false;
@@ -274,10 +275,8 @@ struct XmltvReader::Impl {
                     return; // wait for more text
                 fail(QStringLiteral("the guide breaks off at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
                 return;
-            case QXmlStreamReader::EndDocument:
-                return;
-            default:
-                break;
+            case QXmlStreamReader::EndDocument: return;
+            default: break;
             }
         }
     }
@@ -352,10 +351,7 @@ XmltvReader::XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, 
 
 XmltvReader::~XmltvReader() = default;
 
-bool XmltvReader::feed(QByteArrayView bytes)
-{
-    return d->feed(bytes);
-}
+bool XmltvReader::feed(QByteArrayView bytes) { return d->feed(bytes); }
 
 bool XmltvReader::finish()
 {
@@ -377,10 +373,7 @@ bool XmltvReader::finish()
     return true;
 }
 
-QString XmltvReader::error() const
-{
-    return d->error;
-}
+QString XmltvReader::error() const { return d->error; }
 
 QStringList guideUrlsOf(std::string_view text)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The programme guide of an M3U playlist, read from the XMLTV files its header names
@@ -20,7 +23,7 @@ namespace qiro {
 
 // A playlist channel as the guide matches it: by its tvg-id, else by its name.
 struct GuideChannel {
-    QString id;    // the channel record's id
+    QString id; // the channel record's id
     QString tvgId; // empty when the entry has none
     QString name;
 };

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "catalogue.h"
 
 #include "core/util/text_arena.h"
@@ -14,8 +17,8 @@ QString titleForm(const JsonField& f)
 
 } // namespace
 
-#define QIRO_TRY(expr)                                                                                                           \
-    if (!(expr))                                                                                                                 \
+#define QIRO_TRY(expr)                                                                                                                     \
+    if (!(expr))                                                                                                                           \
         return Built<Self>::fail(std::move(error));
 
 Built<CategoryModel> CategoryModel::fromJson(const RecordMap& m)
@@ -66,8 +69,8 @@ Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
 {
     using field::valueOf;
     return fromFields({valueOf(m, "stream_id"), valueOf(m, "name"), valueOf(m, "stream_icon"), valueOf(m, "added"),
-                       valueOf(m, "container_extension"), valueOf(m, "tv_archive"), valueOf(m, "category_id"),
-                       valueOf(m, "m3u_url"), valueOf(m, "liked"), valueOf(m, "watched")});
+                       valueOf(m, "container_extension"), valueOf(m, "tv_archive"), valueOf(m, "category_id"), valueOf(m, "m3u_url"),
+                       valueOf(m, "liked"), valueOf(m, "watched")});
 }
 
 Built<ChannelModel> ChannelModel::fromFields(const Fields& f)
@@ -123,8 +126,8 @@ Built<ContentModel> ContentModel::fromJson(const RecordMap& m)
 {
     using field::valueOf;
     return fromFields({valueOf(m, "id"), valueOf(m, "category_id"), valueOf(m, "title"), valueOf(m, "icon"), valueOf(m, "rating"),
-                       valueOf(m, "extension"), valueOf(m, "added"), valueOf(m, "m3u_url"), valueOf(m, "trailer"),
-                       valueOf(m, "liked"), valueOf(m, "watched"), valueOf(m, "progress")});
+                       valueOf(m, "extension"), valueOf(m, "added"), valueOf(m, "m3u_url"), valueOf(m, "trailer"), valueOf(m, "liked"),
+                       valueOf(m, "watched"), valueOf(m, "progress")});
 }
 
 Built<ContentModel> ContentModel::fromFields(const Fields& f)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "hidden_categories.h"
 
 namespace qiro {
@@ -9,14 +12,10 @@ constexpr ContentsType kKinds[] {ContentsType::channel, ContentsType::movie, Con
 QLatin1String prefixOf(ContentsType kind)
 {
     switch (kind) {
-    case ContentsType::channel:
-        return QLatin1String("channel:");
-    case ContentsType::movie:
-        return QLatin1String("movie:");
-    case ContentsType::series:
-        return QLatin1String("series:");
-    default:
-        return {};
+    case ContentsType::channel: return QLatin1String("channel:");
+    case ContentsType::movie: return QLatin1String("movie:");
+    case ContentsType::series: return QLatin1String("series:");
+    default: return {};
     }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/models/contents_type.h"
@@ -20,9 +23,7 @@ public:
     HiddenCategories() = default;
     // The stored list split at ","; empty entries, and entries of a kind with an empty id, match no
     // category (so a record without a category is never hidden).
-    explicit HiddenCategories(QStringList entries)
-        : m_entries(std::move(entries))
-    { }
+    explicit HiddenCategories(QStringList entries) : m_entries(std::move(entries)) { }
 
     // Whether the category `id` of `kind` (channel, movie or series) is hidden.
     bool hides(ContentsType kind, const QString& id) const;

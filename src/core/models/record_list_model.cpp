@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "record_list_model.h"
 
 namespace qiro {
@@ -6,11 +9,24 @@ namespace {
 const QHash<int, QByteArray>& names()
 {
     static const QHash<int, QByteArray> n {
-        {IdRole, "id"},           {TitleRole, "title"},     {IconRole, "icon"},         {CategoryIdRole, "categoryId"},
-        {RatingRole, "rating"},   {ExtensionRole, "extension"}, {AddedAtRole, "addedAt"}, {TrailerRole, "trailer"},
-        {UrlRole, "m3uUrl"},      {LikedRole, "liked"},     {WatchedRole, "watched"},   {ProgressRole, "progress"},
-        {ArchiveRole, "tvArchive"}, {SeasonRole, "season"}, {SeriesIdRole, "seriesId"}, {NumberRole, "number"},
-        {CoverRole, "cover"},     {IndexRole, "position"},
+        {IdRole, "id"},
+        {TitleRole, "title"},
+        {IconRole, "icon"},
+        {CategoryIdRole, "categoryId"},
+        {RatingRole, "rating"},
+        {ExtensionRole, "extension"},
+        {AddedAtRole, "addedAt"},
+        {TrailerRole, "trailer"},
+        {UrlRole, "m3uUrl"},
+        {LikedRole, "liked"},
+        {WatchedRole, "watched"},
+        {ProgressRole, "progress"},
+        {ArchiveRole, "tvArchive"},
+        {SeasonRole, "season"},
+        {SeriesIdRole, "seriesId"},
+        {NumberRole, "number"},
+        {CoverRole, "cover"},
+        {IndexRole, "position"},
     };
     return n;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "record_map.h"
 
 #include "core/net/json.h"
@@ -66,8 +69,8 @@ namespace field {
 
 void typeError(TypeError& error, std::string_view key, const JsonField& f, const char* wanted)
 {
-    error.message = QStringLiteral("\"%1\" holds %2 where %3 is expected").arg(toQString(key), QString::fromLatin1(f.typeName()),
-                                                                              QString::fromLatin1(wanted));
+    error.message = QStringLiteral("\"%1\" holds %2 where %3 is expected")
+                        .arg(toQString(key), QString::fromLatin1(f.typeName()), QString::fromLatin1(wanted));
 }
 
 bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error)
@@ -98,20 +101,11 @@ bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeEr
     return requiredText(valueOf(m, key), key, out, error);
 }
 
-QString textForm(const RecordMap& m, std::string_view key, const QString& absent)
-{
-    return textForm(valueOf(m, key), absent);
-}
+QString textForm(const RecordMap& m, std::string_view key, const QString& absent) { return textForm(valueOf(m, key), absent); }
 
-bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error)
-{
-    return flag(valueOf(m, key), key, out, error);
-}
+bool flag(const RecordMap& m, std::string_view key, bool& out, TypeError& error) { return flag(valueOf(m, key), key, out, error); }
 
-bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error)
-{
-    return number(valueOf(m, key), key, out, error);
-}
+bool number(const RecordMap& m, std::string_view key, double& out, TypeError& error) { return number(valueOf(m, key), key, out, error); }
 
 } // namespace field
 

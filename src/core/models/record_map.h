@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A record map: the flat key -> JSON value view that every catalogue builder reads. It points into
@@ -31,7 +34,7 @@ struct JsonField {
     };
     std::string_view s;
     const QString* shared = nullptr; // the text made already (repeated values share one QString)
-    simdjson::dom::element nested;   // arrays and objects
+    simdjson::dom::element nested; // arrays and objects
 
     static JsonField null() { return {}; }
     static JsonField boolean(bool v)
@@ -184,10 +187,7 @@ inline JsonField JsonField::of(simdjson::dom::element e)
     return f;
 }
 
-inline QString JsonField::qstring() const
-{
-    return shared ? *shared : toQString(s);
-}
+inline QString JsonField::qstring() const { return shared ? *shared : toQString(s); }
 
 namespace field {
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "special_category.h"
 
 namespace qiro {
@@ -16,10 +19,7 @@ constexpr Named kSpecialIds[] {
     {SpecialCategory::ContinueWatching, QLatin1String("continue-watching")},
 };
 
-std::size_t slot(SpecialCategory c)
-{
-    return static_cast<std::size_t>(c);
-}
+std::size_t slot(SpecialCategory c) { return static_cast<std::size_t>(c); }
 
 } // namespace
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The categories the loaders put before a playlist's own (all records, the recently viewed, the
@@ -22,10 +25,7 @@ enum class SpecialCategory { None, All, Recent, Favorites, ContinueWatching };
 SpecialCategory specialCategoryOf(const QString& id);
 // The id a special category is stored and listed under; empty for None.
 QString specialCategoryId(SpecialCategory category);
-inline bool isSpecialCategory(const QString& id)
-{
-    return specialCategoryOf(id) != SpecialCategory::None;
-}
+inline bool isSpecialCategory(const QString& id) { return specialCategoryOf(id) != SpecialCategory::None; }
 
 // What the loaders do with a kind's categories: the special ones, with their titles, go before the
 // playlist's own; an empty list (the kind failed to load, or has none) stays empty.
@@ -46,9 +46,7 @@ struct RecordMarks {
 // playlist's own category the records of that category.
 class CategoryFilter {
 public:
-    explicit CategoryFilter(QString id)
-        : m_id(std::move(id)), m_special(specialCategoryOf(m_id))
-    { }
+    explicit CategoryFilter(QString id) : m_id(std::move(id)), m_special(specialCategoryOf(m_id)) { }
 
     const QString& id() const { return m_id; }
     SpecialCategory special() const { return m_special; }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "http_client.h"
 
 #include "store/frame_codec.h"
@@ -77,10 +80,7 @@ QString bytes(qint64 n)
                      : QString::number(n) + QStringLiteral(" bytes");
 }
 
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 } // namespace
 
@@ -123,13 +123,13 @@ QString HttpClient::redacted(const QString& url)
 
 QCoro::Task<HttpResponse> HttpClient::get(const QString& url, RequestLimits limits)
 {
-    auto sending = send(Outgoing { QUrl(url), QByteArrayLiteral("GET"), {}, {} }, limits);
+    auto sending = send(Outgoing {QUrl(url), QByteArrayLiteral("GET"), {}, {}}, limits);
     co_return co_await sending;
 }
 
 QCoro::Task<HttpResponse> HttpClient::postJson(const QString& url, const QByteArray& jsonBody, RequestLimits limits)
 {
-    Outgoing request { QUrl(url), QByteArrayLiteral("POST"), jsonBody, QByteArrayLiteral("application/json") };
+    Outgoing request {QUrl(url), QByteArrayLiteral("POST"), jsonBody, QByteArrayLiteral("application/json")};
     auto sending = send(std::move(request), limits);
     co_return co_await sending;
 }
@@ -157,7 +157,7 @@ QCoro::Task<HttpResponse> HttpClient::send(Outgoing request, RequestLimits limit
             co_return failed;
         // 307 and 308 repeat the request as it was; the others fetch the new address.
         if (hop.response.status != 307 && hop.response.status != 308)
-            request = Outgoing { QUrl(), QByteArrayLiteral("GET"), {}, {} };
+            request = Outgoing {QUrl(), QByteArrayLiteral("GET"), {}, {}};
         request.url = hop.location;
     }
 }
@@ -187,7 +187,8 @@ QCoro::Task<HttpClient::Hop> HttpClient::sendOnce(Outgoing out, RequestLimits li
     // answer arriving faster than this thread reads (a busy UI thread, an endless answer) waits in
     // the socket instead of in the memory. Qt passes the size to the network thread only once the
     // request has started, which for a request with a body is a queued call: set it after that.
-    QMetaObject::invokeMethod(r, [r] { r->setReadBufferSize(net_limits::receiveChunk); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        r, [r] { r->setReadBufferSize(net_limits::receiveChunk); }, Qt::QueuedConnection);
 
     // Shared with the handlers, which live as long as the reply.
     struct Receiving {

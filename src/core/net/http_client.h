@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArray>
@@ -51,16 +54,16 @@ struct RequestLimits {
     std::chrono::milliseconds total;
     qint64 maxBytes;
 
-    static constexpr RequestLimits small() { return { net_limits::smallTotal, net_limits::smallMaxBytes }; }
-    static constexpr RequestLimits large() { return { net_limits::largeTotal, net_limits::largeMaxBytes }; }
+    static constexpr RequestLimits small() { return {net_limits::smallTotal, net_limits::smallMaxBytes}; }
+    static constexpr RequestLimits large() { return {net_limits::largeTotal, net_limits::largeMaxBytes}; }
 };
 
 struct HttpResponse {
-    bool ok = false;        // connected, answered, and the status is 2xx
-    int status = 0;         // HTTP status, 0 when there was no answer
+    bool ok = false; // connected, answered, and the status is 2xx
+    int status = 0; // HTTP status, 0 when there was no answer
     QByteArray body;
-    bool isJson = false;    // the content type names JSON
-    QString error;          // why it failed, for diagnostics
+    bool isJson = false; // the content type names JSON
+    QString error; // why it failed, for diagnostics
 
     // The body as text when the answer is not JSON (what an M3U host sends).
     bool isText() const { return ok && !isJson; }
@@ -77,8 +80,7 @@ public:
     explicit HttpClient(QObject* parent = nullptr);
 
     QCoro::Task<HttpResponse> get(const QString& url, RequestLimits limits = RequestLimits::small());
-    QCoro::Task<HttpResponse> postJson(const QString& url, const QByteArray& jsonBody,
-                                       RequestLimits limits = RequestLimits::small());
+    QCoro::Task<HttpResponse> postJson(const QString& url, const QByteArray& jsonBody, RequestLimits limits = RequestLimits::small());
 
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds idle);
     static bool isJsonContentType(const QString& contentType);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "image_network.h"
 
 #include <QDirIterator>
@@ -8,8 +11,7 @@
 namespace qiro {
 
 ImageNetworkAccess::ImageNetworkAccess(QObject* parent, std::chrono::milliseconds idle, qint64 maxBytes)
-    : QNetworkAccessManager(parent)
-    , m_maxBytes(maxBytes)
+    : QNetworkAccessManager(parent), m_maxBytes(maxBytes)
 {
     setTransferTimeout(static_cast<int>(idle.count()));
 }
@@ -24,7 +26,8 @@ QNetworkReply* ImageNetworkAccess::createRequest(Operation op, const QNetworkReq
     // and the progress past the cap still ends it. Qt hands the size to the network thread when
     // the request starts: set now, and again once started for a request that starts later.
     reply->setReadBufferSize(cap + 1);
-    QMetaObject::invokeMethod(reply, [reply, cap] { reply->setReadBufferSize(cap + 1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        reply, [reply, cap] { reply->setReadBufferSize(cap + 1); }, Qt::QueuedConnection);
     // The announced length is checked as soon as the headers are in, the received count as it grows.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap](qint64 received, qint64) {
         if (received > cap)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "json.h"
 
 #include <charconv>
@@ -100,10 +103,7 @@ QString textForm(const Json* value)
 
 namespace {
 
-bool isNumberChar(char c)
-{
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-}
+bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
 
 // Whether a number token reads as a 64-bit integer or a finite double.
 bool readable(std::string_view token)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "json_doc.h"
 
 #include "core/net/json.h"
@@ -44,10 +47,7 @@ std::optional<JsonDoc> JsonDoc::parse(const store::SharedBytes& bytes)
     return d;
 }
 
-std::optional<JsonDoc> JsonDoc::parse(const QByteArray& bytes)
-{
-    return parse(sharedBytes(bytes));
-}
+std::optional<JsonDoc> JsonDoc::parse(const QByteArray& bytes) { return parse(sharedBytes(bytes)); }
 
 JsonDoc JsonDoc::emptyObject()
 {
@@ -80,10 +80,7 @@ QString jsonText(simdjson::dom::element e)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-bool isNull(const std::optional<simdjson::dom::element>& e)
-{
-    return !e || e->type() == simdjson::dom::element_type::NULL_VALUE;
-}
+bool isNull(const std::optional<simdjson::dom::element>& e) { return !e || e->type() == simdjson::dom::element_type::NULL_VALUE; }
 
 bool isObjectOrEmptyArray(simdjson::dom::element e)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A parsed JSON document shared by pointer: the detail answers and the guide answers are read
@@ -42,7 +45,7 @@ private:
 };
 
 // Text helpers over simdjson values.
-QString jsonText(simdjson::dom::element e);           // a string's text, "" for any other type
+QString jsonText(simdjson::dom::element e); // a string's text, "" for any other type
 bool isNull(const std::optional<simdjson::dom::element>& e);
 // Whether a value stands for an object: an object, or the empty array that PHP writes for an empty
 // object (common in Xtream answers, for instance "info": []); readers take the latter as {}.

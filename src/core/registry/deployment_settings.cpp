@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "deployment_settings.h"
 
 #include <QCoreApplication>
@@ -37,10 +40,7 @@ QStringList listValue(const QSettings& ini, const QString& key)
 
 } // namespace
 
-QString DeploymentSettings::defaultAlphabet()
-{
-    return QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
-}
+QString DeploymentSettings::defaultAlphabet() { return QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"); }
 
 std::optional<DeploymentSettings> DeploymentSettings::load(const QString& path, QString* error)
 {
@@ -103,14 +103,8 @@ QString DeploymentSettings::locate(const QString& explicitPath)
     return QStringLiteral(":/qiro/") + fileName;
 }
 
-const DeploymentSettings& DeploymentSettings::current()
-{
-    return currentSettings();
-}
+const DeploymentSettings& DeploymentSettings::current() { return currentSettings(); }
 
-void DeploymentSettings::setCurrent(DeploymentSettings settings)
-{
-    currentSettings() = std::move(settings);
-}
+void DeploymentSettings::setCurrent(DeploymentSettings settings) { currentSettings() = std::move(settings); }
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -11,10 +14,10 @@ namespace qiro {
 // the portal address, the scrambling alphabet, the default parental PIN and the trailer site.
 // They live in one INI file shipped with the program.
 struct DeploymentSettings {
-    QStringList bootstrapEndpoints;  // two, each an https base ending in "/api"
-    QStringList fallbackEndpoints;   // five, each an https base ending in "/api/"
-    QString portalUrl;               // default address of the playlist-management portal
-    QString alphabet;                // the 62 scrambling characters in the service's order
+    QStringList bootstrapEndpoints; // two, each an https base ending in "/api"
+    QStringList fallbackEndpoints; // five, each an https base ending in "/api/"
+    QString portalUrl; // default address of the playlist-management portal
+    QString alphabet; // the 62 scrambling characters in the service's order
     QString defaultParentalPin;
     QString trailerSiteUrl;
 

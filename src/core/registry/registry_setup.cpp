@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "registry_setup.h"
 
 #include "core/registry/app_config.h"
@@ -27,8 +30,9 @@ QCoro::Task<> setupRegistry(ServiceRegistry& r, std::shared_ptr<Session> session
         return std::make_shared<UtilRepository>(reg->get<StorageRepository>(), reg->get<DataEncodeRepository>(), reg->get<Session>());
     });
     r.registerLazySingleton<PlaylistRepository>([reg] {
-        return std::make_shared<PlaylistRepository>(reg->get<StorageRepository>(), reg->get<UtilRepository>(), reg->get<DataEncodeRepository>(),
-                                                    reg->get<Session>(), DeploymentSettings::current().portalUrl);
+        return std::make_shared<PlaylistRepository>(reg->get<StorageRepository>(), reg->get<UtilRepository>(),
+                                                    reg->get<DataEncodeRepository>(), reg->get<Session>(),
+                                                    DeploymentSettings::current().portalUrl);
     });
     // The store folder is known by the time the storage is first looked up (after localDataPath is set).
     r.registerLazySingleton<StorageRepository>([reg] { return std::make_shared<StorageRepository>(reg->get<Session>()->localDataPath); });
@@ -38,7 +42,8 @@ QCoro::Task<> setupRegistry(ServiceRegistry& r, std::shared_ptr<Session> session
     r.registerLazySingleton<ContentRepository>([reg] {
         return std::make_shared<ContentRepository>(reg->get<StorageRepository>(), reg->get<UtilRepository>(), reg->get<Session>());
     });
-    r.registerLazySingleton<DataEncodeRepository>([] { return std::make_shared<DataEncodeRepository>(DeploymentSettings::current().alphabet); });
+    r.registerLazySingleton<DataEncodeRepository>(
+        [] { return std::make_shared<DataEncodeRepository>(DeploymentSettings::current().alphabet); });
     auto ready = r.allReady();
     co_await ready;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The service registry: typed singletons created at their first lookup, and singletons created
@@ -31,7 +34,7 @@ public:
     void registerSingletonAsync(std::function<QCoro::Task<std::shared_ptr<T>>()> factory)
     {
         const auto key = std::type_index(typeid(T));
-        m_entries[key] = Entry{};
+        m_entries[key] = Entry {};
         m_pending.push_back(startAsync<T>(key, std::move(factory)));
     }
 

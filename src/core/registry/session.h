@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -9,19 +12,19 @@ namespace qiro {
 // has one writer, named beside it; the language in use lives with the word table
 // (LanguageStrings), which is its one writer.
 struct Session {
-    QString appVersion;    // start-up
+    QString appVersion; // start-up
     QString localDataPath; // start-up
-    QString deviceId;      // UtilRepository::getDeviceId
-    QString macAddress;    // PlaylistRepository (stored identity, service answer, saved answer)
-    QString deviceKey;     // PlaylistRepository, as macAddress
-    QString apiUrl;        // PlaylistRepository::load
-    QString mainUrl;       // PlaylistRepository: the deployment's portal until the service names one
+    QString deviceId; // UtilRepository::getDeviceId
+    QString macAddress; // PlaylistRepository (stored identity, service answer, saved answer)
+    QString deviceKey; // PlaylistRepository, as macAddress
+    QString apiUrl; // PlaylistRepository::load
+    QString mainUrl; // PlaylistRepository: the deployment's portal until the service names one
     QString liveStreamExtension = QStringLiteral("ts"); // PlaylistRepository::setStreamFormat
-    bool isM3u = false;                                 // PlaylistRepository::select
-    QString xtreamHost;     // PlaylistRepository::checkIsXtreme
+    bool isM3u = false; // PlaylistRepository::select
+    QString xtreamHost; // PlaylistRepository::checkIsXtreme
     QString xtreamUsername; // PlaylistRepository::checkIsXtreme
     QString xtreamPassword; // PlaylistRepository::checkIsXtreme
-    QString xtreamApiUrl;   // PlaylistRepository::checkIsXtreme
+    QString xtreamApiUrl; // PlaylistRepository::checkIsXtreme
 };
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "catalogue_decode.h"
 
 #include "core/net/json_doc.h"
@@ -165,10 +168,7 @@ ParserPool& slicePool()
     return pool;
 }
 
-bool isJsonSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 // The first comma at or after `from` in d[0, n) that lies between two elements ("}" "," "{" with
 // only spaces between, wholly inside the bytes), or npos. A comma found inside a string makes a
@@ -399,8 +399,8 @@ std::optional<simdjson::dom::array> nextSlice(SliceReader& reader, simdjson::dom
 // Reads a part's slices in order into `out`; false at the first slice or element that cannot be
 // read or built (the caller then reads the list whole, which names the fault).
 template<class T, class Convert>
-bool readPart(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert,
-              Converting& state, QList<std::shared_ptr<T>>& out, ReadMode mode)
+bool readPart(SliceReader& reader, simdjson::dom::parser& parser, const store::SharedBytes& bytes, Convert convert, Converting& state,
+              QList<std::shared_ptr<T>>& out, ReadMode mode)
 {
     std::size_t released = reader.copiedTo();
     for (;;) {
@@ -544,10 +544,7 @@ JsonField textFormOf(const JsonField& f, std::string& storage)
     return JsonField::text(storage);
 }
 
-bool isAbsent(const JsonField& f)
-{
-    return f.kind == JsonField::Kind::Null;
-}
+bool isAbsent(const JsonField& f) { return f.kind == JsonField::Kind::Null; }
 
 // Finds which of a few keys a member's key is: only keys of its length are compared, so the
 // dozen other members of a record cost a length check each.
@@ -641,10 +638,7 @@ bool isLargeStorableList(const store::SharedBytes& bytes)
     return ok && elements[0] + elements[1] > 0;
 }
 
-QSet<QString> MarkSets::toSet(const QStringList& list)
-{
-    return QSet<QString>(list.begin(), list.end());
-}
+QSet<QString> MarkSets::toSet(const QStringList& list) { return QSet<QString>(list.begin(), list.end()); }
 
 MarkSets::Ids MarkSets::toIds(const QStringList& list)
 {
@@ -687,18 +681,21 @@ QString MarkSets::continueEntryKey(const QString& element)
 
 Decoded<CategoryModel> decodeCategories(const store::SharedBytes& bytes, ReadMode mode)
 {
-    return decodeArray<CategoryModel>(bytes, [](simdjson::dom::object o, RecordMap& map, Interner&, std::string* scratch) {
-        JsonField id, title;
-        for (auto member : o) {
-            if (member.key == "category_id")
-                id = JsonField::of(member.value);
-            else if (member.key == "category_name")
-                title = JsonField::of(member.value);
-        }
-        map.set("id", isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]));
-        map.set("title", title);
-        return CategoryModel::fromJson(map);
-    }, mode);
+    return decodeArray<CategoryModel>(
+        bytes,
+        [](simdjson::dom::object o, RecordMap& map, Interner&, std::string* scratch) {
+            JsonField id, title;
+            for (auto member : o) {
+                if (member.key == "category_id")
+                    id = JsonField::of(member.value);
+                else if (member.key == "category_name")
+                    title = JsonField::of(member.value);
+            }
+            map.set("id", isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]));
+            map.set("title", title);
+            return CategoryModel::fromJson(map);
+        },
+        mode);
 }
 
 Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsType kind, const MarkSets& marks, ReadMode mode)
@@ -706,83 +703,90 @@ Decoded<ContentModel> decodeContents(const store::SharedBytes& bytes, ContentsTy
     const bool movie = kind == ContentsType::movie;
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty() || !marks.progress.empty();
     enum Picked { Id, Category, Title, Icon, Rating, Extension, Trailer, Added, PickedCount };
-    const KeyPicker picker {movie ? "stream_id" : "series_id", "category_id", "name", movie ? "stream_icon" : "cover", "rating",
-                            "container_extension", movie ? "trailer" : "youtube_trailer", "added"};
-    return decodeArray<ContentModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
-        // One pass over the object's members picks the converted keys (a key given twice: the last).
-        JsonField picked[PickedCount];
-        for (auto member : o) {
-            const int slot = picker.slotOf(member.key);
-            if (slot >= 0)
-                picked[slot] = JsonField::of(member.value);
-        }
-        const JsonField &id = picked[Id], &category = picked[Category], &title = picked[Title], &icon = picked[Icon],
-                        &rating = picked[Rating], &extension = picked[Extension], &trailer = picked[Trailer], &added = picked[Added];
-        ContentModel::Fields f;
-        f.id = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
-        const JsonField categoryText = isAbsent(category) ? JsonField::text("") : textFormOf(category, scratch[1]);
-        f.categoryId = JsonField::sharedText(categoryText.s, interner.get(categoryText.s));
-        f.title = isAbsent(title) ? JsonField::text("Unknown") : title;
-        f.icon = isAbsent(icon) ? JsonField::text("") : icon;
-        const JsonField ratingText = isAbsent(rating) ? JsonField::text("0") : textFormOf(rating, scratch[2]);
-        f.rating = JsonField::sharedText(ratingText.s, interner.get(ratingText.s));
-        if (isAbsent(extension))
-            f.extension = JsonField::text("mp4");
-        else if (extension.kind == JsonField::Kind::String)
-            f.extension = JsonField::sharedText(extension.s, interner.get(extension.s));
-        else
-            f.extension = extension;
-        f.trailer = isAbsent(trailer) ? JsonField::text("") : trailer;
-        f.added = isAbsent(added) ? JsonField::text("") : textFormOf(added, scratch[3]);
-        bool liked = false, watched = false;
-        double progress = 0.0;
-        if (anyMarks) {
-            liked = marks.favorites.contains(f.id.s);
-            watched = marks.watched.contains(f.id.s);
-            if (movie) {
-                const double* p = marks.progress.find(f.id.s);
-                progress = p ? *p : 0.0;
+    const KeyPicker picker {movie ? "stream_id" : "series_id",     "category_id", "name",
+                            movie ? "stream_icon" : "cover",       "rating",      "container_extension",
+                            movie ? "trailer" : "youtube_trailer", "added"};
+    return decodeArray<ContentModel>(
+        bytes,
+        [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
+            // One pass over the object's members picks the converted keys (a key given twice: the last).
+            JsonField picked[PickedCount];
+            for (auto member : o) {
+                const int slot = picker.slotOf(member.key);
+                if (slot >= 0)
+                    picked[slot] = JsonField::of(member.value);
             }
-        }
-        f.liked = JsonField::boolean(liked);
-        f.watched = JsonField::boolean(watched);
-        f.progress = JsonField::real(progress);
-        return ContentModel::fromFields(f);
-    }, mode);
+            const JsonField &id = picked[Id], &category = picked[Category], &title = picked[Title], &icon = picked[Icon],
+                            &rating = picked[Rating], &extension = picked[Extension], &trailer = picked[Trailer], &added = picked[Added];
+            ContentModel::Fields f;
+            f.id = isAbsent(id) ? JsonField::text("null") : textFormOf(id, scratch[0]);
+            const JsonField categoryText = isAbsent(category) ? JsonField::text("") : textFormOf(category, scratch[1]);
+            f.categoryId = JsonField::sharedText(categoryText.s, interner.get(categoryText.s));
+            f.title = isAbsent(title) ? JsonField::text("Unknown") : title;
+            f.icon = isAbsent(icon) ? JsonField::text("") : icon;
+            const JsonField ratingText = isAbsent(rating) ? JsonField::text("0") : textFormOf(rating, scratch[2]);
+            f.rating = JsonField::sharedText(ratingText.s, interner.get(ratingText.s));
+            if (isAbsent(extension))
+                f.extension = JsonField::text("mp4");
+            else if (extension.kind == JsonField::Kind::String)
+                f.extension = JsonField::sharedText(extension.s, interner.get(extension.s));
+            else
+                f.extension = extension;
+            f.trailer = isAbsent(trailer) ? JsonField::text("") : trailer;
+            f.added = isAbsent(added) ? JsonField::text("") : textFormOf(added, scratch[3]);
+            bool liked = false, watched = false;
+            double progress = 0.0;
+            if (anyMarks) {
+                liked = marks.favorites.contains(f.id.s);
+                watched = marks.watched.contains(f.id.s);
+                if (movie) {
+                    const double* p = marks.progress.find(f.id.s);
+                    progress = p ? *p : 0.0;
+                }
+            }
+            f.liked = JsonField::boolean(liked);
+            f.watched = JsonField::boolean(watched);
+            f.progress = JsonField::real(progress);
+            return ContentModel::fromFields(f);
+        },
+        mode);
 }
 
 Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const MarkSets& marks, ReadMode mode)
 {
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
     using F = ChannelModel::Fields;
-    static constexpr JsonField F::*kPicked[] = {&F::streamId, &F::name,       &F::icon,   &F::added,
-                                                &F::extension, &F::tvArchive, &F::categoryId, &F::m3uUrl};
+    static constexpr JsonField F::*kPicked[]
+        = {&F::streamId, &F::name, &F::icon, &F::added, &F::extension, &F::tvArchive, &F::categoryId, &F::m3uUrl};
     const KeyPicker picker {"stream_id", "name", "stream_icon", "added", "container_extension", "tv_archive", "category_id", "m3u_url"};
-    return decodeArray<ChannelModel>(bytes, [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
-        // One pass over the members; a key given twice counts by its first value.
-        F f;
-        unsigned seen = 0;
-        for (auto member : o) {
-            const int slot = picker.slotOf(member.key);
-            if (slot >= 0 && !(seen & (1u << slot))) {
-                seen |= 1u << slot;
-                f.*kPicked[slot] = JsonField::of(member.value);
+    return decodeArray<ChannelModel>(
+        bytes,
+        [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {
+            // One pass over the members; a key given twice counts by its first value.
+            F f;
+            unsigned seen = 0;
+            for (auto member : o) {
+                const int slot = picker.slotOf(member.key);
+                if (slot >= 0 && !(seen & (1u << slot))) {
+                    seen |= 1u << slot;
+                    f.*kPicked[slot] = JsonField::of(member.value);
+                }
             }
-        }
-        if (f.categoryId.kind == JsonField::Kind::String)
-            f.categoryId = JsonField::sharedText(f.categoryId.s, interner.get(f.categoryId.s));
-        if (f.extension.kind == JsonField::Kind::String)
-            f.extension = JsonField::sharedText(f.extension.s, interner.get(f.extension.s));
-        bool liked = false, watched = false;
-        if (anyMarks) {
-            const std::string_view key = isAbsent(f.streamId) ? std::string_view("null") : textFormOf(f.streamId, scratch[0]).s;
-            liked = marks.favorites.contains(key);
-            watched = marks.watched.contains(key);
-        }
-        f.liked = JsonField::boolean(liked);
-        f.watched = JsonField::boolean(watched);
-        return ChannelModel::fromFields(f);
-    }, mode);
+            if (f.categoryId.kind == JsonField::Kind::String)
+                f.categoryId = JsonField::sharedText(f.categoryId.s, interner.get(f.categoryId.s));
+            if (f.extension.kind == JsonField::Kind::String)
+                f.extension = JsonField::sharedText(f.extension.s, interner.get(f.extension.s));
+            bool liked = false, watched = false;
+            if (anyMarks) {
+                const std::string_view key = isAbsent(f.streamId) ? std::string_view("null") : textFormOf(f.streamId, scratch[0]).s;
+                liked = marks.favorites.contains(key);
+                watched = marks.watched.contains(key);
+            }
+            f.liked = JsonField::boolean(liked);
+            f.watched = JsonField::boolean(watched);
+            return ChannelModel::fromFields(f);
+        },
+        mode);
 }
 
 } // namespace qiro

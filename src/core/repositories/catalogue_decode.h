@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Turning the Xtream server's list answers (or their cached copies) into records. These run on a
@@ -14,7 +17,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
 
 namespace qiro {
 
@@ -80,9 +82,9 @@ struct MarkSets {
 
 enum class DecodeStatus {
     Ok,
-    EmptyArray,    // a valid, empty array
-    NotArray,      // not JSON, or not a JSON array
-    ElementError,  // a non-empty array with an element that cannot be built
+    EmptyArray, // a valid, empty array
+    NotArray, // not JSON, or not a JSON array
+    ElementError, // a non-empty array with an element that cannot be built
 };
 
 template<class T>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "content_repository.h"
 
 #include "core/net/http_client.h"
@@ -36,18 +39,11 @@ constexpr std::size_t kLargeListBytes = 16 * 1024 * 1024;
 ContentRepository::ContentRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
                                      std::shared_ptr<Session> session)
     : m_storage(std::move(storage)), m_util(std::move(util)), m_session(std::move(session)), m_http(std::make_unique<HttpClient>())
-{
-}
+{ }
 
-QString ContentRepository::actionUrl(const QString& action) const
-{
-    return m_session->xtreamApiUrl + QStringLiteral("&action=") + action;
-}
+QString ContentRepository::actionUrl(const QString& action) const { return m_session->xtreamApiUrl + QStringLiteral("&action=") + action; }
 
-ContentRepository::~ContentRepository()
-{
-    *m_alive = false;
-}
+ContentRepository::~ContentRepository() { *m_alive = false; }
 
 QString ContentRepository::cacheKey(ContentsType kind, bool categories)
 {
@@ -200,7 +196,8 @@ QCoro::Task<CategoryList> ContentRepository::getCategories(ContentsType kind)
     case ContentsType::channel: action = QStringLiteral("get_live_categories"); break;
     default: co_return {};
     }
-    auto loading = loadList<CategoryModel>(kind, true, action, [](const store::SharedBytes& b, ReadMode m) { return decodeCategories(b, m); });
+    auto loading
+        = loadList<CategoryModel>(kind, true, action, [](const store::SharedBytes& b, ReadMode m) { return decodeCategories(b, m); });
     CategoryList list = co_await loading;
     addSpecialCategories(list, kind);
     co_return list;
@@ -212,8 +209,8 @@ QCoro::Task<ContentList> ContentRepository::getContents(ContentsType kind)
         co_return {};
     const MarkSets marks = marksOf(kind, kind == ContentsType::movie);
     const QString action = kind == ContentsType::movie ? QStringLiteral("get_vod_streams") : QStringLiteral("get_series");
-    auto loading = loadList<ContentModel>(kind, false, action,
-                                          [marks, kind](const store::SharedBytes& b, ReadMode m) { return decodeContents(b, kind, marks, m); });
+    auto loading = loadList<ContentModel>(
+        kind, false, action, [marks, kind](const store::SharedBytes& b, ReadMode m) { return decodeContents(b, kind, marks, m); });
     co_return co_await loading;
 }
 
@@ -228,7 +225,7 @@ QCoro::Task<ChannelList> ContentRepository::getChannels()
 QCoro::Task<JsonDoc> ContentRepository::getDetails(ContentsType kind, QString id)
 {
     const QString url = kind == ContentsType::movie ? actionUrl(QStringLiteral("get_vod_info&vod_id=") + id)
-                                                     : actionUrl(QStringLiteral("get_series_info&series_id=") + id);
+                                                    : actionUrl(QStringLiteral("get_series_info&series_id=") + id);
     auto request = m_http->get(url);
     const HttpResponse response = co_await request;
     if (!response.ok || !response.isJson)
@@ -410,7 +407,8 @@ QCoro::Task<std::optional<CatalogueLists>> ContentRepository::parseM3U(QString u
     QFuture<Work> job = runInBackground([body, marks, titles] {
         Work w;
         std::string storage;
-        const std::string_view text = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), storage);
+        const std::string_view text
+            = decodePlaylistText(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), storage);
         if (!text.empty())
             w.toSave = store::SharedBytes::take(json::Json(std::string(text)).dump(-1, ' ', false, json::Json::error_handler_t::replace));
         w.parsed = parseM3u(text, marks, titles);
@@ -459,8 +457,8 @@ void ContentRepository::startM3uGuide(QStringList urls, QList<GuideChannel> chan
     (void)loadM3uGuide(m_alive, this, generation, std::move(urls), std::move(channels), std::move(promise));
 }
 
-QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation,
-                                              QStringList urls, QList<GuideChannel> channels,
+QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation, QStringList urls,
+                                              QList<GuideChannel> channels,
                                               std::shared_ptr<QPromise<std::shared_ptr<const XmltvGuide>>> promise)
 {
     auto finish = [&promise](std::shared_ptr<const XmltvGuide> guide) {
@@ -475,9 +473,8 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
         const qint64 savedAt = stamp.toLongLong(&ok);
         const store::SharedBytes saved = self->m_storage->getStringBytes(keys::savedM3uGuide);
         if (ok && saved.size() > 0 && now.toSecsSinceEpoch() - savedAt < 24 * 3600 && now.toSecsSinceEpoch() >= savedAt) {
-            QFuture<std::optional<XmltvGuide>> reading = QtConcurrent::run([saved] {
-                return XmltvGuide::fromJson(QByteArray::fromRawData(saved.data(), static_cast<qsizetype>(saved.size())));
-            });
+            QFuture<std::optional<XmltvGuide>> reading = QtConcurrent::run(
+                [saved] { return XmltvGuide::fromJson(QByteArray::fromRawData(saved.data(), static_cast<qsizetype>(saved.size()))); });
             std::optional<XmltvGuide> guide = co_await reading;
             if (guide) {
                 finish(std::make_shared<const XmltvGuide>(std::move(*guide)));

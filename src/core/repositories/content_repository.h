@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/m3u/m3u_parser.h"
@@ -31,7 +34,7 @@ struct GuideResult {
 struct MediaDetails {
     std::optional<QString> description;
     std::optional<QString> trailer; // "youtube_trailer", "" included
-    std::optional<QString> cover;   // "cover" of a series, "cover_big" of a movie
+    std::optional<QString> cover; // "cover" of a series, "cover_big" of a movie
     std::optional<QString> releaseDate;
     std::optional<QString> cast;
     std::optional<QString> duration;
@@ -85,8 +88,7 @@ private:
     CatalogueLists adoptM3u(M3uParseResult parsed);
     void startM3uGuide(QStringList urls, QList<GuideChannel> channels);
     static QCoro::Task<> loadM3uGuide(std::shared_ptr<bool> alive, ContentRepository* self, quint64 generation, QStringList urls,
-                                      QList<GuideChannel> channels,
-                                      std::shared_ptr<QPromise<std::shared_ptr<const XmltvGuide>>> promise);
+                                      QList<GuideChannel> channels, std::shared_ptr<QPromise<std::shared_ptr<const XmltvGuide>>> promise);
     template<class T, class Decode>
     QCoro::Task<QList<std::shared_ptr<T>>> loadList(ContentsType kind, bool categories, QString action, Decode decode);
     MarkSets marksOf(ContentsType kind, bool withProgress) const;

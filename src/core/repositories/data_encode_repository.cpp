@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "data_encode_repository.h"
 
 #include <QByteArray>
@@ -8,8 +11,7 @@ namespace qiro {
 
 DataEncodeRepository::DataEncodeRepository(QString alphabet, std::function<int(int)> random)
     : m_alphabet(std::move(alphabet)), m_random(std::move(random))
-{
-}
+{ }
 
 int DataEncodeRepository::draw(int bound) const
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/net/json.h"
@@ -19,7 +22,7 @@ public:
     QString customEncode(const QString& jsonText) const;
 
     struct Decoded {
-        bool error = false;              // the answer is unusable
+        bool error = false; // the answer is unusable
         std::optional<json::Json> value; // none without an error: cut 0, or nothing after the noise
         QString why;
     };
@@ -37,7 +40,6 @@ public:
     static QString answerLayout(const QString& base64, int cut, const QString& noise, const QString& alphabet);
     // The request layout read back (the service's side).
     static std::optional<QString> readRequestLayout(const QString& scrambled, const QString& alphabet);
-
 
 private:
     int draw(int bound) const;

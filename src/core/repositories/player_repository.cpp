@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "player_repository.h"
 
 #include "core/models/catalogue.h"
@@ -16,18 +19,14 @@ namespace {
 
 // The history lists keep their empty pieces: "" splits into one empty entry, which is why the
 // first watched id is stored as "id," and the first favourite as ",id".
-QStringList splitKeepingEmpty(const QString& text)
-{
-    return text.split(QLatin1Char(','));
-}
+QStringList splitKeepingEmpty(const QString& text) { return text.split(QLatin1Char(',')); }
 
 } // namespace
 
 PlayerRepository::PlayerRepository(std::shared_ptr<UtilRepository> util, std::shared_ptr<StorageRepository> storage,
                                    std::shared_ptr<Session> session)
     : m_util(std::move(util)), m_storage(std::move(storage)), m_session(std::move(session))
-{
-}
+{ }
 
 QString PlayerRepository::getPlayUrl(const QString& kind, const QString& id, const QString& extension) const
 {
@@ -94,10 +93,7 @@ QString PlayerRepository::continueKey(ContentsType kind)
     return kind == ContentsType::episod ? QString(keys::continueWatchEpisods) : QString(keys::continueWatchMovies);
 }
 
-QString PlayerRepository::progressText(double progress)
-{
-    return QString::number(progress, 'f', 2);
-}
+QString PlayerRepository::progressText(double progress) { return QString::number(progress, 'f', 2); }
 
 QCoro::Task<bool> PlayerRepository::saveToContinueWatching(ContentsType kind, QString key, double progress)
 {
@@ -114,15 +110,9 @@ QCoro::Task<bool> PlayerRepository::saveToContinueWatching(ContentsType kind, QS
     co_return m_storage->saveStringData(listKey, list.join(QLatin1Char(',')));
 }
 
-void PlayerRepository::volumDown(PlayerEngine& engine)
-{
-    engine.setVolume(engine.volume() - kVolumeStep);
-}
+void PlayerRepository::volumDown(PlayerEngine& engine) { engine.setVolume(engine.volume() - kVolumeStep); }
 
-void PlayerRepository::volumUp(PlayerEngine& engine)
-{
-    engine.setVolume(engine.volume() + kVolumeStep);
-}
+void PlayerRepository::volumUp(PlayerEngine& engine) { engine.setVolume(engine.volume() + kVolumeStep); }
 
 void PlayerRepository::seekPreview(PlayerEngine& engine)
 {
@@ -146,9 +136,8 @@ TrackList PlayerRepository::trackChoices(const TrackList& tracks)
     TrackList out;
     for (const Track& t : tracks) {
         const bool special = t.id == QLatin1String("auto") || t.id == QLatin1String("no");
-        const bool taken = std::any_of(out.begin(), out.end(), [&](const Track& c) {
-            return special ? c.id == t.id : c.language == t.language;
-        });
+        const bool taken
+            = std::any_of(out.begin(), out.end(), [&](const Track& c) { return special ? c.id == t.id : c.language == t.language; });
         if (!taken)
             out << t;
     }

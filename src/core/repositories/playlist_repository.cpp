@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "playlist_repository.h"
 
 #include "core/blocs/app_stores.h"
@@ -39,15 +42,13 @@ QString memberText(const json::Json& o, const char* key)
     return json::textForm(&*it);
 }
 
-QString withScheme(const QString& host)
-{
-    return host.contains(QLatin1String("http")) ? host : QStringLiteral("https://") + host;
-}
+QString withScheme(const QString& host) { return host.contains(QLatin1String("http")) ? host : QStringLiteral("https://") + host; }
 
 } // namespace
 
 PlaylistRepository::PlaylistRepository(std::shared_ptr<StorageRepository> storage, std::shared_ptr<UtilRepository> util,
-                                       std::shared_ptr<DataEncodeRepository> encode, std::shared_ptr<Session> session, QString defaultPortal)
+                                       std::shared_ptr<DataEncodeRepository> encode, std::shared_ptr<Session> session,
+                                       QString defaultPortal)
     : m_storage(std::move(storage)), m_util(std::move(util)), m_encode(std::move(encode)), m_session(std::move(session)),
       m_http(std::make_unique<HttpClient>())
 {
@@ -67,17 +68,15 @@ void PlaylistRepository::restoreIdentity()
 
 PlaylistRepository::~PlaylistRepository() = default;
 
-QByteArray PlaylistRepository::envelope(const json::Json& request) const
-{
-    return m_encode->envelope(request);
-}
+QByteArray PlaylistRepository::envelope(const json::Json& request) const { return m_encode->envelope(request); }
 
 QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString url, QByteArray body)
 {
     auto sending = m_http->postJson(url, body);
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson) {
-        qCWarning(lcService).noquote() << HttpClient::redacted(url) << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
+        qCWarning(lcService).noquote() << HttpClient::redacted(url)
+                                       << "failed:" << (response.ok ? QStringLiteral("not a JSON answer") : response.error);
         co_return std::nullopt;
     }
     const auto data = DataEncodeRepository::answerData(response.body);
@@ -87,7 +86,8 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::postEnvelope(QString 
     }
     DataEncodeRepository::Decoded decoded = m_encode->customDecode(*data);
     if (decoded.error || !decoded.value) {
-        qCWarning(lcService).noquote() << url << "answered an unreadable payload:" << (decoded.error ? decoded.why : QStringLiteral("empty"));
+        qCWarning(lcService).noquote() << url
+                                       << "answered an unreadable payload:" << (decoded.error ? decoded.why : QStringLiteral("empty"));
         co_return std::nullopt;
     }
     co_return std::move(decoded.value);

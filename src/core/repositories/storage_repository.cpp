@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "storage_repository.h"
 
 #include "core/repositories/store_keys.h"
@@ -15,19 +18,13 @@ Q_LOGGING_CATEGORY(lcStorage, "qiro.storage")
 
 namespace {
 
-std::string utf8(const QString& s)
-{
-    return s.toStdString();
-}
+std::string utf8(const QString& s) { return s.toStdString(); }
 
 } // namespace
 
 StorageRepository::StorageRepository(QString folder) : m_folder(std::move(folder)) { }
 
-StorageRepository::~StorageRepository()
-{
-    flush();
-}
+StorageRepository::~StorageRepository() { flush(); }
 
 QCoro::Task<std::shared_ptr<store::FrameStore>> StorageRepository::openStore(const QString& name)
 {
@@ -116,25 +113,13 @@ bool StorageRepository::write(const std::shared_ptr<store::FrameStore>& s, const
     return s->putText(utf8(key), utf8(value));
 }
 
-QString StorageRepository::getCoreData(const QString& key) const
-{
-    return read(m_core, key);
-}
+QString StorageRepository::getCoreData(const QString& key) const { return read(m_core, key); }
 
-void StorageRepository::saveCoreData(const QString& key, const QString& value)
-{
-    write(m_core, key, value);
-}
+void StorageRepository::saveCoreData(const QString& key, const QString& value) { write(m_core, key, value); }
 
-QString StorageRepository::getStringData(const QString& key) const
-{
-    return read(m_playlist, key);
-}
+QString StorageRepository::getStringData(const QString& key) const { return read(m_playlist, key); }
 
-bool StorageRepository::saveStringData(const QString& key, const QString& value)
-{
-    return write(m_playlist, key, value);
-}
+bool StorageRepository::saveStringData(const QString& key, const QString& value) { return write(m_playlist, key, value); }
 
 store::SharedBytes StorageRepository::getStringBytes(const QString& key) const
 {
@@ -201,10 +186,7 @@ QString StorageRepository::favoriteKey(ContentsType kind)
     }
 }
 
-QStringList StorageRepository::splitList(const QString& text)
-{
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-}
+QStringList StorageRepository::splitList(const QString& text) { return text.isEmpty() ? QStringList() : text.split(QLatin1Char(',')); }
 
 QStringList StorageRepository::getWatchedContents(ContentsType kind) const
 {
@@ -218,15 +200,9 @@ QStringList StorageRepository::getFavoriteContents(ContentsType kind) const
     return key.isEmpty() ? QStringList() : splitList(getStringData(key));
 }
 
-QStringList StorageRepository::getLockedCategories(ContentsType kind) const
-{
-    return hiddenCategories().idsOf(kind);
-}
+QStringList StorageRepository::getLockedCategories(ContentsType kind) const { return hiddenCategories().idsOf(kind); }
 
-HiddenCategories StorageRepository::hiddenCategories() const
-{
-    return HiddenCategories(splitList(getStringData(keys::lockedChannels)));
-}
+HiddenCategories StorageRepository::hiddenCategories() const { return HiddenCategories(splitList(getStringData(keys::lockedChannels))); }
 
 void StorageRepository::flush()
 {

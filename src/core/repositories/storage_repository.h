@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/models/contents_type.h"
@@ -60,8 +63,8 @@ public:
     // The selected playlist's hidden categories of every kind.
     HiddenCategories hiddenCategories() const;
 
-    static QString watchedKey(ContentsType kind);   // "" for kinds without a list
-    static QString favoriteKey(ContentsType kind);  // "" for kinds without a list
+    static QString watchedKey(ContentsType kind); // "" for kinds without a list
+    static QString favoriteKey(ContentsType kind); // "" for kinds without a list
 
     // Opens (or finds open) any named store of the folder, waiting while the same store is being
     // opened elsewhere. A store once opened stays open for the life of the program (a second

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QLatin1String>
@@ -54,6 +57,7 @@ inline constexpr QLatin1String savedM3uData {"saved-m3u-data"};
 // The user's own data (marks, positions, hidden categories, PIN, settings, device identity) stays.
 inline constexpr QLatin1String cachedCoreKeys[] {savedContentUpdateDate};
 inline constexpr QLatin1String cachedPlaylistKeys[] {savedMovieCategories, savedSeriesCategories, savedChannelCategories,
-    savedMovies, savedSeries, savedChannels, savedM3uGuide, savedM3uGuideDate, savedM3uData};
+                                                     savedMovies,          savedSeries,           savedChannels,
+                                                     savedM3uGuide,        savedM3uGuideDate,     savedM3uData};
 
 } // namespace qiro::keys

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "util_repository.h"
 
 #include "core/models/catalogue.h"
@@ -23,8 +26,7 @@ UtilRepository::UtilRepository(std::shared_ptr<StorageRepository> storage, std::
                                std::shared_ptr<Session> session, std::function<QString()> systemId, QObject* parent)
     : QObject(parent), m_storage(std::move(storage)), m_encode(std::move(encode)), m_session(std::move(session)),
       m_language(new LanguageStrings(this)), m_systemId(std::move(systemId)), m_http(std::make_unique<HttpClient>())
-{
-}
+{ }
 
 UtilRepository::~UtilRepository() = default;
 
@@ -32,7 +34,8 @@ QCoro::Task<bool> UtilRepository::changePinCode(QString pin)
 {
     if (!m_encode)
         co_return false;
-    const json::Json request {{"mac_address", m_session->macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
+    const json::Json request {
+        {"mac_address", m_session->macAddress.toStdString()}, {"app_type", "windows"}, {"pin_code", pin.toStdString()}};
     auto sending = m_http->postJson(m_session->apiUrl + QStringLiteral("/changeParentPin"), m_encode->envelope(request));
     const HttpResponse response = co_await sending;
     if (!response.ok || !response.isJson)
@@ -47,15 +50,9 @@ QString UtilRepository::getLockCode() const
     return stored.isEmpty() ? DeploymentSettings::current().defaultParentalPin : stored;
 }
 
-QString UtilRepository::getText(const QString& key, const QString& fallback) const
-{
-    return m_language->text(key, fallback);
-}
+QString UtilRepository::getText(const QString& key, const QString& fallback) const { return m_language->text(key, fallback); }
 
-QString UtilRepository::getText(QLatin1String key) const
-{
-    return getText(QString(key), QString(text::english(key)));
-}
+QString UtilRepository::getText(QLatin1String key) const { return getText(QString(key), QString(text::english(key))); }
 
 QString UtilRepository::formatAsGuid(const QString& hex32)
 {
@@ -103,10 +100,7 @@ QString UtilRepository::getTimeFormat() const
     return m_storage->getCoreData(keys::timeFormat) == QLatin1String("24-hour") ? QStringLiteral("HH:mm AP") : defaultTimeFormat();
 }
 
-QString UtilRepository::formatTime(const QDateTime& time, const QString& pattern)
-{
-    return QLocale::c().toString(time, pattern);
-}
+QString UtilRepository::formatTime(const QDateTime& time, const QString& pattern) { return QLocale::c().toString(time, pattern); }
 
 std::optional<QString> UtilRepository::getProgramTime(const QString& timestamp) const
 {
@@ -120,10 +114,7 @@ std::optional<QString> UtilRepository::getProgramTime(const QString& timestamp) 
     return formatTime(at, getTimeFormat());
 }
 
-QString UtilRepository::programTitle(const ProgramModel& program)
-{
-    return decodeBase64(program.title).value_or(program.title);
-}
+QString UtilRepository::programTitle(const ProgramModel& program) { return decodeBase64(program.title).value_or(program.title); }
 
 QString UtilRepository::programStart(const ProgramModel& program) const
 {

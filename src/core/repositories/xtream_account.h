@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/net/http_client.h"
@@ -16,10 +19,10 @@ struct UriQuerytModel {
 
 // What a playlist URL says about an Xtream account.
 struct XtreamAccount {
-    QString host;     // scheme://host[:port]
+    QString host; // scheme://host[:port]
     QString username;
     QString password;
-    QString apiUrl;   // host + "/player_api.php?username=...&password=..."
+    QString apiUrl; // host + "/player_api.php?username=...&password=..."
 };
 
 // Each distinct name once, in the order of first appearance, with its first value.
@@ -31,7 +34,7 @@ XtreamAccount detectXtream(const QString& url);
 struct LoginOutcome {
     bool confirmed = false;
     bool hasExpiry = false; // the answer carried user_info and server_info and a usable exp_date type
-    QString expDate;        // "" when the account has none
+    QString expDate; // "" when the account has none
 };
 
 // Reads a login answer: confirmed when the expiry is empty or later than `nowSeconds`.

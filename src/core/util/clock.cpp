@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "clock.h"
 
 namespace qiro::clock {
@@ -10,14 +13,8 @@ std::function<QDateTime()>& source()
 }
 } // namespace
 
-QDateTime now()
-{
-    return source() ? source()() : QDateTime::currentDateTime();
-}
+QDateTime now() { return source() ? source()() : QDateTime::currentDateTime(); }
 
-void setSource(std::function<QDateTime()> s)
-{
-    source() = std::move(s);
-}
+void setSource(std::function<QDateTime()> s) { source() = std::move(s); }
 
 } // namespace qiro::clock

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "countdown.h"
 
 #include <QList>
@@ -23,10 +26,7 @@ Countdown::Countdown(std::chrono::milliseconds interval, bool repeating, QObject
     everyCountdown().append(this);
 }
 
-Countdown::~Countdown()
-{
-    everyCountdown().removeOne(this);
-}
+Countdown::~Countdown() { everyCountdown().removeOne(this); }
 
 void Countdown::setInterval(std::chrono::milliseconds interval)
 {
@@ -50,10 +50,7 @@ void Countdown::stop()
     m_due.reset();
 }
 
-ManualTime::ManualTime()
-{
-    g_manual = this;
-}
+ManualTime::ManualTime() { g_manual = this; }
 
 ManualTime::~ManualTime()
 {

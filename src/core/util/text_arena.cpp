@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "text_arena.h"
 
 #include <cstdlib>
@@ -56,10 +59,7 @@ void* TextArena::allocateRecord(std::size_t bytes, std::size_t align)
     return at + kRecordHeader;
 }
 
-void TextArena::releaseRecord(void* p)
-{
-    derefRecordBlock(*reinterpret_cast<RecordBlock**>(static_cast<char*>(p) - kRecordHeader));
-}
+void TextArena::releaseRecord(void* p) { derefRecordBlock(*reinterpret_cast<RecordBlock**>(static_cast<char*>(p) - kRecordHeader)); }
 
 void TextArena::derefRecordBlock(RecordBlock* block)
 {
@@ -134,14 +134,8 @@ QString TextArena::make(std::string_view utf8)
     return QString(QStringPrivate(m_block, begin, length));
 }
 
-TextArena::Scope::Scope(TextArena& arena) : m_previous(t_current)
-{
-    t_current = &arena;
-}
+TextArena::Scope::Scope(TextArena& arena) : m_previous(t_current) { t_current = &arena; }
 
-TextArena::Scope::~Scope()
-{
-    t_current = m_previous;
-}
+TextArena::Scope::~Scope() { t_current = m_previous; }
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -90,11 +93,10 @@ private:
 template<class T>
 struct RecordAllocator {
     using value_type = T;
-    explicit RecordAllocator(TextArena* a) : arena(a) {}
+    explicit RecordAllocator(TextArena* a) : arena(a) { }
     template<class U>
     RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena)
-    {
-    }
+    { }
     T* allocate(std::size_t n) { return static_cast<T*>(arena->allocateRecord(n * sizeof(T), alignof(T))); }
     // The block is named in a header before the record: the arena may be gone by then.
     void deallocate(T* p, std::size_t) { TextArena::releaseRecord(p); }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QLatin1String>
@@ -138,7 +141,9 @@ inline constexpr std::array<Word, 75> words {{
     Word {playing_now, QLatin1String("Playing")},
     Word {playlist, QLatin1String("Playlist")},
     Word {playlist_name, QLatin1String("Playlist Name")},
-    Word {playlsit_description, QLatin1String("Disclamimer: QIRO PLAYER is a general media player and it doesn not include any content. You have to provide you own content. QIRO PLAYER is not responsible for the content you use in the app")},
+    Word {playlsit_description,
+          QLatin1String("Disclamimer: QIRO PLAYER is a general media player and it doesn not include any content. You have to provide you "
+                        "own content. QIRO PLAYER is not responsible for the content you use in the app")},
     Word {playlsit_title, QLatin1String("QIRO PLAYER doesn't sell playlists or subscriptions")},
     Word {recently_viewed, QLatin1String("Recently Viewed")},
     Word {release_date, QLatin1String("Release Date")},

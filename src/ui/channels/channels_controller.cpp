@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "channels_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -38,13 +41,9 @@ std::shared_ptr<ChannelModel> noChannel()
 
 ChannelsController::ChannelsController(QObject* parent)
     : ScreenController(parent), m_categories(this), m_channels(this), m_category(noCategory()), m_channel(noChannel())
-{
-}
+{ }
 
-ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : ChannelsController(parent)
-{
-    wire(stores);
-}
+ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : ChannelsController(parent) { wire(stores); }
 
 void ChannelsController::attach(AppStores& stores)
 {
@@ -68,10 +67,7 @@ void ChannelsController::setEngine(MpvEngine* engine)
     emit engineChanged();
 }
 
-QString ChannelsController::searchText() const
-{
-    return stores() ? stores()->content()->state().searchTitle : QString();
-}
+QString ChannelsController::searchText() const { return stores() ? stores()->content()->state().searchTitle : QString(); }
 
 void ChannelsController::rebuild()
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/models/catalogue.h"
@@ -15,7 +18,6 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
-
 
 // The live TV screen: the categories and channels of the content store (hidden categories left
 // out, the search applied inside the selected category), the selected channel with its guide and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "contents_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -12,10 +15,7 @@ namespace qiro {
 
 namespace {
 
-RecordMarks marksOf(const ContentModel& r)
-{
-    return {.watched = r.watched, .liked = r.liked, .inProgress = r.progress > 0};
-}
+RecordMarks marksOf(const ContentModel& r) { return {.watched = r.watched, .liked = r.liked, .inProgress = r.progress > 0}; }
 
 } // namespace
 
@@ -63,14 +63,12 @@ void ContentsController::setKind(const QString& kind)
     rebuild();
 }
 
-QString ContentsController::searchText() const
-{
-    return stores() ? stores()->content()->state().searchTitle : QString();
-}
+QString ContentsController::searchText() const { return stores() ? stores()->content()->state().searchTitle : QString(); }
 
 QString ContentsController::highlightedTitle() const
 {
-    return m_categoryPosition >= 0 && m_categoryPosition < m_shownCategories.size() ? m_shownCategories[m_categoryPosition]->title : QString();
+    return m_categoryPosition >= 0 && m_categoryPosition < m_shownCategories.size() ? m_shownCategories[m_categoryPosition]->title
+                                                                                    : QString();
 }
 
 void ContentsController::storeChanged()
@@ -132,10 +130,11 @@ void ContentsController::rebuild()
     if (m_categoryPosition >= m_shownCategories.size())
         m_categoryPosition = -1;
     const CategoryList& categories = m_shownCategories;
-    m_selected = m_categoryPosition >= 0             ? categories[m_categoryPosition]
+    m_selected = m_categoryPosition >= 0               ? categories[m_categoryPosition]
         : categories.size() > kDefaultCategoryPosition ? categories[kDefaultCategoryPosition]
-                                                     : nullptr;
-    const Picked picked {list.constData(), list.size(), m_index.get(), m_selected ? m_selected->id : QString(), m_sort, s.searchTitle, m_marks};
+                                                       : nullptr;
+    const Picked picked {list.constData(), list.size(),   m_index.get(), m_selected ? m_selected->id : QString(),
+                         m_sort,           s.searchTitle, m_marks};
     if (!(picked == m_picked)) {
         m_items.set(list, pick(list, s.searchTitle));
         m_picked = picked;
@@ -278,10 +277,7 @@ void ContentsController::openItem(int position)
     emit detailRequested(kind(), item->id);
 }
 
-void ContentsController::detailClosed()
-{
-    m_canOpen = true;
-}
+void ContentsController::detailClosed() { m_canOpen = true; }
 
 void ContentsController::setSortMode(int mode)
 {

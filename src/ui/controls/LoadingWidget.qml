@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // The busy spinner: a ring of fading dots, one turn every 1.2 seconds.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QFont>
@@ -38,8 +41,8 @@ public:
     // Loads the bundled Roboto and Font Awesome files into the font database; "" when every one
     // loaded, else a sentence naming the missing ones (the screens are unusable without them).
     static QString loadBundledFonts();
-    static constexpr const char* kRequiredFiles[] = {"Roboto-Thin.ttf",   "Roboto-Light.ttf",   "Roboto-Regular.ttf",  "Roboto-Medium.ttf",
-                                                     "Roboto-Bold.ttf",   "Roboto-Black.ttf",   "fa-solid-900.ttf",    "fa-regular-400.ttf"};
+    static constexpr const char* kRequiredFiles[] = {"Roboto-Thin.ttf", "Roboto-Light.ttf", "Roboto-Regular.ttf", "Roboto-Medium.ttf",
+                                                     "Roboto-Bold.ttf", "Roboto-Black.ttf", "fa-solid-900.ttf",   "fa-regular-400.ttf"};
     static QFont style(int pixelSize, int weight, qreal letterSpacing);
 
     static QFont headlineLarge() { return style(32, kBold, 0.4); }

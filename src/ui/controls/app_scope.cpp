@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app_scope.h"
 
 #include "core/blocs/app_stores.h"
@@ -10,7 +13,7 @@ namespace qiro {
 namespace {
 constexpr const char* kStores = "qiroAppStores";
 constexpr const char* kToasts = "qiroToasts";
-}
+} // namespace
 
 void attachStores(QQmlEngine* engine, AppStores* stores)
 {
@@ -29,9 +32,6 @@ AppStores* storesOf(const QQmlEngine* engine)
     return engine ? qobject_cast<AppStores*>(engine->property(kStores).value<QObject*>()) : nullptr;
 }
 
-AppStores* storesOf(const QObject* qmlObject)
-{
-    return storesOf(qmlEngine(qmlObject));
-}
+AppStores* storesOf(const QObject* qmlObject) { return storesOf(qmlEngine(qmlObject)); }
 
 } // namespace qiro

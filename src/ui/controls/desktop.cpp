@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "desktop.h"
 
 #include "core/blocs/app_stores.h"
@@ -33,10 +36,7 @@ void DesktopActions::copyToClipboard(const QString& text, const QString& toastMe
         m_util->showToast(toastMessage);
 }
 
-void DesktopActions::openUrl(const QString& url)
-{
-    QDesktopServices::openUrl(QUrl(url));
-}
+void DesktopActions::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
 void DesktopActions::setFullScreen(QWindow* window, bool fullScreen)
 {

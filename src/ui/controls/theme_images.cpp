@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "theme_images.h"
 
 #include "core/blocs/app_stores.h"
@@ -18,19 +21,10 @@ ThemeImages* ThemeImages::create(QQmlEngine* engine, QJSEngine*)
     return new ThemeImages(stores ? stores->theme() : nullptr);
 }
 
-QString ThemeImages::image(const QString& file)
-{
-    return QStringLiteral("qrc:/assets/images/") + file;
-}
+QString ThemeImages::image(const QString& file) { return QStringLiteral("qrc:/assets/images/") + file; }
 
-QString ThemeImages::defaultBackground()
-{
-    return image(ThemeBloc::backgroundFile({}));
-}
+QString ThemeImages::defaultBackground() { return image(ThemeBloc::backgroundFile({})); }
 
-QString ThemeImages::background() const
-{
-    return m_theme ? image(ThemeBloc::backgroundFile(m_theme->state().theme)) : defaultBackground();
-}
+QString ThemeImages::background() const { return m_theme ? image(ThemeBloc::backgroundFile(m_theme->state().theme)) : defaultBackground(); }
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "detail_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -14,10 +17,7 @@ namespace qiro {
 
 namespace {
 
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -104,15 +104,9 @@ void DetailController::like()
     stores()->content()->liked(isSeries() ? ContentsType::series : ContentsType::movie, m_item->id, m_liked);
 }
 
-int DetailController::selectedSeason() const
-{
-    return stores() ? stores()->episods()->state().selectedSeasonIndex : 0;
-}
+int DetailController::selectedSeason() const { return stores() ? stores()->episods()->state().selectedSeasonIndex : 0; }
 
-int DetailController::selectedEpisod() const
-{
-    return stores() ? stores()->episods()->state().selectedEpisodIndex : -1;
-}
+int DetailController::selectedEpisod() const { return stores() ? stores()->episods()->state().selectedEpisodIndex : -1; }
 
 QString DetailController::seasonTitle() const
 {
@@ -127,7 +121,8 @@ QString DetailController::seasonReleaseDate() const
     if (!stores())
         return {};
     const EpisodsState& s = stores()->episods()->state();
-    return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->releaseDate : QString();
+    return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->releaseDate
+                                                                                  : QString();
 }
 
 EpisodList DetailController::seasonEpisods() const
@@ -147,11 +142,13 @@ void DetailController::followEpisods()
     for (qsizetype j = 0; j < list.size(); ++j) {
         const double p = list[j]->progress;
         // The bar splits its width in the ratio floor(p × 10) : floor((1 − p) × 10).
-        episods << QVariantMap {{QStringLiteral("id"), list[j]->id},
-                                {QStringLiteral("label"), QStringLiteral("S") + twoDigits(s.selectedSeasonIndex + 1) + QStringLiteral("E") + twoDigits(static_cast<int>(j) + 1)},
-                                {QStringLiteral("played"), p > 0 ? static_cast<int>(std::floor(p * 10)) : 0},
-                                {QStringLiteral("left"), p > 0 ? static_cast<int>(std::floor((1 - p) * 10)) : 0},
-                                {QStringLiteral("highlighted"), j == s.selectedEpisodIndex}};
+        episods << QVariantMap {
+            {QStringLiteral("id"), list[j]->id},
+            {QStringLiteral("label"),
+             QStringLiteral("S") + twoDigits(s.selectedSeasonIndex + 1) + QStringLiteral("E") + twoDigits(static_cast<int>(j) + 1)},
+            {QStringLiteral("played"), p > 0 ? static_cast<int>(std::floor(p * 10)) : 0},
+            {QStringLiteral("left"), p > 0 ? static_cast<int>(std::floor((1 - p) * 10)) : 0},
+            {QStringLiteral("highlighted"), j == s.selectedEpisodIndex}};
     }
     m_seasons = seasons;
     m_episods = episods;

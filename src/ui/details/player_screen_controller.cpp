@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "player_screen_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -9,10 +12,7 @@ namespace qiro {
 
 PlayerScreenController::PlayerScreenController(QObject* parent) : ScreenController(parent), m_strip(this) { }
 
-PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent)
-{
-    wire(stores);
-}
+PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent) { wire(stores); }
 
 void PlayerScreenController::attach(AppStores& stores)
 {
@@ -39,10 +39,7 @@ EpisodList PlayerScreenController::seasonEpisods() const
     return stores() ? stores()->episods()->state().selectedSeasonEpisods() : EpisodList();
 }
 
-int PlayerScreenController::stripPosition() const
-{
-    return stores() ? stores()->episods()->state().selectedEpisodIndex : -1;
-}
+int PlayerScreenController::stripPosition() const { return stores() ? stores()->episods()->state().selectedEpisodIndex : -1; }
 
 void PlayerScreenController::start(PlayerBarController* bar)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "home_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -24,10 +27,7 @@ const std::array<HomeTilesModel::Tile, 7> HomeTilesModel::kTiles = {{
 
 HomeTilesModel::HomeTilesModel(QObject* parent) : TitledTilesModel(parent) { }
 
-int HomeTilesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(kTiles.size());
-}
+int HomeTilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(kTiles.size()); }
 
 QVariant HomeTilesModel::data(const QModelIndex& index, int role) const
 {
@@ -50,10 +50,7 @@ QHash<int, QByteArray> HomeTilesModel::roleNames() const
 
 HomeController::HomeController(QObject* parent) : ScreenController(parent), m_tiles(this) { }
 
-HomeController::HomeController(AppStores* stores, QObject* parent) : HomeController(parent)
-{
-    wire(stores);
-}
+HomeController::HomeController(AppStores* stores, QObject* parent) : HomeController(parent) { wire(stores); }
 
 void HomeController::attach(AppStores& stores)
 {
@@ -73,9 +70,6 @@ QString HomeController::expiryText(const QString& expireAt)
     return lead + QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(seconds * 1000).toLocalTime(), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString HomeController::expiryLine() const
-{
-    return expiryText(stores() ? stores()->user()->state().expireAt : QString());
-}
+QString HomeController::expiryLine() const { return expiryText(stores() ? stores()->user()->state().expireAt : QString()); }
 
 } // namespace qiro

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "playlist_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -57,10 +60,7 @@ PlaylistController::PlaylistController(QObject* parent) : ScreenController(paren
     });
 }
 
-PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : PlaylistController(parent)
-{
-    wire(stores);
-}
+PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : PlaylistController(parent) { wire(stores); }
 
 void PlaylistController::attach(AppStores& stores)
 {
@@ -74,20 +74,11 @@ void PlaylistController::follow()
     m_tiles.set(s.list(), s.selectedPlaylistId.value_or(QString()));
 }
 
-QString PlaylistController::macAddress() const
-{
-    return stores() ? stores()->services().session->macAddress : QString();
-}
+QString PlaylistController::macAddress() const { return stores() ? stores()->services().session->macAddress : QString(); }
 
-QString PlaylistController::deviceKey() const
-{
-    return stores() ? stores()->services().session->deviceKey : QString();
-}
+QString PlaylistController::deviceKey() const { return stores() ? stores()->services().session->deviceKey : QString(); }
 
-QString PlaylistController::mainUrl() const
-{
-    return stores() ? stores()->services().session->mainUrl : QString();
-}
+QString PlaylistController::mainUrl() const { return stores() ? stores()->services().session->mainUrl : QString(); }
 
 QString PlaylistController::titleOf(const QString& id) const
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "reply_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -26,14 +29,9 @@ QString timesOf(const UtilRepository* util, const ProgramModel& p)
 
 } // namespace
 
-// ---- categories -----------------------------------------------------------------------------
-
 ReplyCategoriesController::ReplyCategoriesController(QObject* parent) : ScreenController(parent) { }
 
-ReplyCategoriesController::ReplyCategoriesController(AppStores* stores, QObject* parent) : ScreenController(parent)
-{
-    wire(stores);
-}
+ReplyCategoriesController::ReplyCategoriesController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
 
 void ReplyCategoriesController::attach(AppStores& stores)
 {
@@ -66,20 +64,16 @@ void ReplyCategoriesController::refresh()
                 continue;
             const int count = counts.of(c->id);
             if (count > 0)
-                m_categories << QVariantMap {{QStringLiteral("id"), c->id}, {QStringLiteral("title"), c->title}, {QStringLiteral("count"), count}};
+                m_categories << QVariantMap {
+                    {QStringLiteral("id"), c->id}, {QStringLiteral("title"), c->title}, {QStringLiteral("count"), count}};
         }
     }
     emit changed();
 }
 
-// ---- channels -------------------------------------------------------------------------------
-
 ReplyChannelsController::ReplyChannelsController(QObject* parent) : ScreenController(parent), m_channels(this) { }
 
-ReplyChannelsController::ReplyChannelsController(AppStores* stores, QObject* parent) : ReplyChannelsController(parent)
-{
-    wire(stores);
-}
+ReplyChannelsController::ReplyChannelsController(AppStores* stores, QObject* parent) : ReplyChannelsController(parent) { wire(stores); }
 
 void ReplyChannelsController::setCategoryId(const QString& id)
 {
@@ -98,14 +92,9 @@ void ReplyChannelsController::setCategoryId(const QString& id)
     emit categoryChanged();
 }
 
-// ---- one tile's guide ------------------------------------------------------------------------
-
 ReplyGuide::ReplyGuide(QObject* parent) : ScreenController(parent) { }
 
-ReplyGuide::ReplyGuide(AppStores* stores, QObject* parent) : ScreenController(parent)
-{
-    wire(stores);
-}
+ReplyGuide::ReplyGuide(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
 
 void ReplyGuide::setChannelId(const QString& id)
 {
@@ -168,14 +157,9 @@ bool ReplyGuide::open()
     return true;
 }
 
-// ---- one channel's programmes ----------------------------------------------------------------
-
 ReplyProgramsController::ReplyProgramsController(QObject* parent) : ScreenController(parent) { }
 
-ReplyProgramsController::ReplyProgramsController(AppStores* stores, QObject* parent) : ScreenController(parent)
-{
-    wire(stores);
-}
+ReplyProgramsController::ReplyProgramsController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
 
 QString ReplyProgramsController::dayLabel(const ProgramModel& program)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "search_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -13,26 +16,19 @@ namespace qiro {
 
 SearchController::SearchController(QObject* parent) : ScreenController(parent), m_channels(this), m_movies(this), m_series(this) { }
 
-SearchController::SearchController(AppStores* stores, QObject* parent) : SearchController(parent)
-{
-    wire(stores);
-}
+SearchController::SearchController(AppStores* stores, QObject* parent) : SearchController(parent) { wire(stores); }
 
 void SearchController::attach(AppStores& stores)
 {
     m_hidden = stores.services().storage->hiddenCategories();
     connect(stores.content(), &BlocBase::stateChanged, this, &SearchController::refresh);
-    connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
-        (kind == ContentsType::movie ? m_movies : m_series).refreshRecord(id);
-    });
+    connect(stores.content(), &ContentBloc::recordMarked, this,
+            [this](ContentsType kind, const QString& id) { (kind == ContentsType::movie ? m_movies : m_series).refreshRecord(id); });
     connect(stores.searchIndex(), &SearchIndexCache::indexed, this, &SearchController::refresh);
     refresh();
 }
 
-QString SearchController::searchText() const
-{
-    return stores() ? stores()->content()->state().secondSearchTitle : QString();
-}
+QString SearchController::searchText() const { return stores() ? stores()->content()->state().secondSearchTitle : QString(); }
 
 void SearchController::refresh()
 {
@@ -168,10 +164,7 @@ void SearchController::openContent(int row, int position)
     emit detailRequested(row == 1 ? QStringLiteral("movie") : QStringLiteral("series"), item->id);
 }
 
-void SearchController::returned()
-{
-    m_canOpen = true;
-}
+void SearchController::returned() { m_canOpen = true; }
 
 bool SearchController::close()
 {

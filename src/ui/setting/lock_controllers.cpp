@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "lock_controllers.h"
 
 #include "core/blocs/app_stores.h"
@@ -83,8 +86,7 @@ bool SettingLockController::changeLockCode()
     m_confirmation.clear();
     emit textsChanged();
     emit changed();
-    util.showToast(util.getText(text::parent_account_password_changed),
-                   kSuccessToastWidth);
+    util.showToast(util.getText(text::parent_account_password_changed), kSuccessToastWidth);
     return true;
 }
 

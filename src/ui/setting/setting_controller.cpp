@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "setting_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -35,10 +38,7 @@ const std::array<SettingTilesModel::Tile, 12> SettingTilesModel::kTiles = {{
 
 SettingTilesModel::SettingTilesModel(QObject* parent) : TitledTilesModel(parent) { }
 
-int SettingTilesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(kTiles.size());
-}
+int SettingTilesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(kTiles.size()); }
 
 QVariant SettingTilesModel::data(const QModelIndex& index, int role) const
 {
@@ -53,10 +53,7 @@ QVariant SettingTilesModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QHash<int, QByteArray> SettingTilesModel::roleNames() const
-{
-    return {{TitleRole, "title"}, {GlyphRole, "glyph"}, {SolidRole, "solid"}};
-}
+QHash<int, QByteArray> SettingTilesModel::roleNames() const { return {{TitleRole, "title"}, {GlyphRole, "glyph"}, {SolidRole, "solid"}}; }
 
 void LanguageChoicesModel::reset(QList<Language> languages, const QString& selectedCode)
 {
@@ -66,10 +63,7 @@ void LanguageChoicesModel::reset(QList<Language> languages, const QString& selec
     endResetModel();
 }
 
-int LanguageChoicesModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_languages.size());
-}
+int LanguageChoicesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(m_languages.size()); }
 
 QVariant LanguageChoicesModel::data(const QModelIndex& index, int role) const
 {
@@ -91,10 +85,7 @@ QHash<int, QByteArray> LanguageChoicesModel::roleNames() const
 
 SettingController::SettingController(QObject* parent) : ScreenController(parent), m_tiles(this), m_languages(this) { }
 
-SettingController::SettingController(AppStores* stores, QObject* parent) : SettingController(parent)
-{
-    wire(stores);
-}
+SettingController::SettingController(AppStores* stores, QObject* parent) : SettingController(parent) { wire(stores); }
 
 void SettingController::attach(AppStores& stores)
 {
@@ -103,30 +94,15 @@ void SettingController::attach(AppStores& stores)
     m_subtitleSize = static_cast<int>(stores.services().util->getSubtitleSize());
 }
 
-int SettingController::languageDialogHeight(int count)
-{
-    return std::min(50 * count + 50, kMaxLanguageDialogHeight);
-}
+int SettingController::languageDialogHeight(int count) { return std::min(50 * count + 50, kMaxLanguageDialogHeight); }
 
-int SettingController::languageDialogHeight() const
-{
-    return languageDialogHeight(m_languages.rowCount());
-}
+int SettingController::languageDialogHeight() const { return languageDialogHeight(m_languages.rowCount()); }
 
-QString SettingController::macAddress() const
-{
-    return stores() ? stores()->services().session->macAddress : QString();
-}
+QString SettingController::macAddress() const { return stores() ? stores()->services().session->macAddress : QString(); }
 
-QString SettingController::deviceKey() const
-{
-    return stores() ? stores()->services().session->deviceKey : QString();
-}
+QString SettingController::deviceKey() const { return stores() ? stores()->services().session->deviceKey : QString(); }
 
-QString SettingController::theme() const
-{
-    return stores() ? stores()->theme()->state().theme : QString();
-}
+QString SettingController::theme() const { return stores() ? stores()->theme()->state().theme : QString(); }
 
 int SettingController::streamFormat() const
 {

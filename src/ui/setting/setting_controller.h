@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "ui/controls/screen_controller.h"
@@ -24,7 +27,7 @@ public:
     struct Tile {
         const char* key; // a text key; its English word comes with it (text_keys.h)
         char16_t glyph; // a Font Awesome 5 code point
-        bool solid;     // the solid style, else the regular one
+        bool solid; // the solid style, else the regular one
     };
     static const std::array<Tile, 12> kTiles;
 

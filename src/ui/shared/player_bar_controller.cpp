@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "player_bar_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -49,10 +52,7 @@ PlayerBarController::PlayerBarController(QObject* parent) : ScreenController(par
     });
 }
 
-PlayerBarController::PlayerBarController(AppStores* stores, QObject* parent) : PlayerBarController(parent)
-{
-    wire(stores);
-}
+PlayerBarController::PlayerBarController(AppStores* stores, QObject* parent) : PlayerBarController(parent) { wire(stores); }
 
 void PlayerBarController::attach(AppStores& stores)
 {
@@ -220,7 +220,8 @@ void PlayerBarController::seekPreview()
 void PlayerBarController::seekToFraction(double fraction)
 {
     if (m_engine)
-        m_engine->seekTo(std::chrono::microseconds(static_cast<qint64>(static_cast<double>(m_engine->duration().count()) * std::clamp(fraction, 0.0, 1.0))));
+        m_engine->seekTo(std::chrono::microseconds(
+            static_cast<qint64>(static_cast<double>(m_engine->duration().count()) * std::clamp(fraction, 0.0, 1.0))));
 }
 
 void PlayerBarController::volumeUpButton()
@@ -268,15 +269,9 @@ QVariantMap PlayerBarController::chooser(bool subtitles)
             {QStringLiteral("height"), c.dialogHeight}};
 }
 
-QVariantMap PlayerBarController::subtitleChooser()
-{
-    return chooser(true);
-}
+QVariantMap PlayerBarController::subtitleChooser() { return chooser(true); }
 
-QVariantMap PlayerBarController::audioChooser()
-{
-    return chooser(false);
-}
+QVariantMap PlayerBarController::audioChooser() { return chooser(false); }
 
 void PlayerBarController::chooseSubtitle(int position)
 {

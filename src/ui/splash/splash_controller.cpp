@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "splash_controller.h"
 
 #include "core/blocs/app_stores.h"
@@ -28,10 +31,7 @@ void SplashController::attach(AppStores& stores)
     m_deviceKey = s.session->deviceKey;
 }
 
-void SplashController::start()
-{
-    initInfo();
-}
+void SplashController::start() { initInfo(); }
 
 void SplashController::retryNow()
 {
