@@ -498,11 +498,8 @@ void MpvEngine::readTracks(const mpv_node& list)
                 subtitles << track;
         }
     }
-    if (audio == m_audioTracks && subtitles == m_subtitleTracks)
-        return;
     m_audioTracks = std::move(audio);
     m_subtitleTracks = std::move(subtitles);
-    emit tracksChanged();
 }
 
 void MpvEngine::handleEvent(const mpv_event& event)

@@ -106,7 +106,6 @@ signals:
     void bufferedChanged();
     void volumeChanged();
     void queueChanged();
-    void tracksChanged();
     void currentTracksChanged();
     void subtitleTextChanged();
     void releasedChanged();

@@ -13,6 +13,7 @@
 #include "core/blocs/playlist_bloc.h"
 #include "core/blocs/user_bloc.h"
 #include "core/net/http_client.h"
+#include "core/repositories/playlist_context.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/xtream_account.h"
 #include "core/util/clock.h"
@@ -48,6 +49,31 @@ json::Json playlist(const char* id, const char* url, const char* type = "general
     return json::Json {{"id", id},      {"playlist_name", std::string("P") + id}, {"url", url}, {"playlist_type", type}, {"username", ""},
                        {"password", ""}};
 }
+
+// The repository's whole view of the program: what it reads and what it asks to change, recorded.
+class RecordingContext : public QObject, public PlaylistContext {
+public:
+    PlayLists list;
+    std::optional<QString> selected;
+    QStringList calls;
+
+    QObject* lifetime() override { return this; }
+    PlayLists playlists() const override { return list; }
+    std::optional<QString> selectedPlaylistId() const override { return selected; }
+    void playlistsUpdated(PlayLists playlists) override
+    {
+        calls << "updated " + ids(playlists).join(',');
+        list = std::move(playlists);
+    }
+    void playlistSelected(const QString& id, bool fromSplash) override
+    {
+        calls << QString("selected %1%2").arg(id, fromSplash ? " at start" : "");
+    }
+    void loadCatalogue(const QString& m3uUrl) override { calls << "catalogue " + m3uUrl; }
+    void clearCatalogue() override { calls << "cleared"; }
+    void expiryUpdated(const QString& expDate) override { calls << "expiry " + expDate; }
+    void homeDue() override { calls << "home"; }
+};
 
 } // namespace
 
@@ -385,6 +411,36 @@ private slots:
         QVERIFY(log.waitFor(2));
         QCOMPARE(log.statuses<PlayListProcessStatus>(),
                  std::vector<PlayListProcessStatus>({PlayListProcessStatus::UPDATE, PlayListProcessStatus::UPDATED}));
+    }
+
+    // The repository needs no stores: deleting the selected playlist selects its neighbour, deleting
+    // the last one clears the catalogue; a start-up selection marks the playlist, loads its
+    // catalogue and asks for home.
+    void theRepositorySpeaksOnlyToItsContext()
+    {
+        start();
+        RecordingContext context;
+        context.list = bloc()->state().list();
+        QCOMPARE(ids(context.list), (QStringList {"1", "2"}));
+        context.selected = "1";
+        QVERIFY(QCoro::waitFor(repo().deletePlaylist(&context, "1")));
+        QCOMPARE(context.calls, (QStringList {"selected 2", "updated 2"}));
+
+        context.calls.clear();
+        context.selected = "2";
+        QVERIFY(QCoro::waitFor(repo().deletePlaylist(&context, "2")));
+        QCOMPARE(context.calls, (QStringList {"cleared", "updated "}));
+
+        RecordingContext fresh;
+        fresh.list = bloc()->state().list();
+        QVERIFY(QCoro::waitFor(repo().select(&fresh, "2", true)));
+        QCOMPARE(fresh.calls.mid(0, 2), (QStringList {"expiry ", "selected 2 at start"}));
+        QVERIFY(fresh.calls.contains("home"));
+        QCOMPARE(fresh.calls.filter("catalogue").size(), 1);
+
+        RecordingContext empty;
+        QVERIFY(!QCoro::waitFor(repo().select(&empty, QString(), true)));
+        QVERIFY(empty.calls.isEmpty());
     }
 
     void changingThePin()

@@ -96,9 +96,10 @@ private slots:
         QCOMPARE(engine.currentSubtitleTrack(), Track::off());
         // Counts per category; the guide under the player: from the programme on air, at most four.
         QCOMPARE(c.categories()->index(2).data(CategoryRowsModel::CountRole).toInt(), c.channels()->count());
-        QTRY_VERIFY(!c.programmes().isEmpty());
-        QVERIFY(c.programmes().size() <= ChannelsController::kMaxProgrammes);
-        QCOMPARE(c.selectedChannel()->programs->size(), c.programmes().size());
+        QTRY_VERIFY(c.programmes()->count() > 0);
+        QAbstractItemModelTester programmes(c.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(c.programmes()->count() <= ChannelsController::kMaxProgrammes);
+        QCOMPARE(c.selectedChannel()->programs->size(), c.programmes()->count());
     }
 
     void hidingTheOnlyServerCategoryFallsBackToTheFirst()
@@ -140,7 +141,7 @@ private slots:
 
         // Paused with Space, the next build of the screen (here a mark in the store) opens the
         // channel again and plays it.
-        QTRY_VERIFY(!c.programmes().isEmpty()); // the guide has come (its arrival builds too)
+        QTRY_VERIFY(c.programmes()->count() > 0); // the guide has come (its arrival builds too)
         engine.toggle();
         QTRY_VERIFY_WITH_TIMEOUT(!engine.playing(), 15000);
         content()->liked(ContentsType::channel, c.selectedChannel()->id, true); // the store publishes: the screen rebuilds
@@ -268,18 +269,17 @@ private slots:
         c.setEngine(&engine);
         c.selectChannel(3);
         const auto b = c.selectedChannel();
-        QTRY_VERIFY(!c.programmes().isEmpty());
-        const QVariantList shown = c.programmes();
+        QTRY_VERIFY(c.programmes()->count() > 0);
+        const QList<ProgramRow> shown = c.programmes()->rows();
         // A request as slow, sent after the first, is answered after it: by then the first answer
         // has come and gone.
         m_server->fault("/player_api.php", "slow", "get_simple_data_table", 1200, 1);
         QCoro::waitFor(m_env->content->getPrograms(b->id));
         QCoreApplication::processEvents();
-        QCOMPARE(c.programmes(), shown);
+        QVERIFY(c.programmes()->rows() == shown);
         QCOMPARE(c.selectedChannel(), b);
         const GuideResult own = QCoro::waitFor(m_env->content->getPrograms(b->id));
-        QCOMPARE(shown.first().toMap()["title"].toString(),
-                 QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
+        QCOMPARE(shown.first().title, QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
     }
 
     // The screen builds without a QML warning, plays in its small player and fills the window.

@@ -26,6 +26,7 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -152,8 +153,8 @@ private slots:
         auto d = detail("series", show->id);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0][0].toString(), QString("Failed to load the details"));
-        QVERIFY(d->seasons().isEmpty());
-        QVERIFY(d->episods().isEmpty());
+        QCOMPARE(d->seasons()->count(), 0);
+        QCOMPARE(d->episods()->count(), 0);
 
         // On the screen the series keeps its trailer and favourite buttons; only the lists are left out.
         show->trailer = "abc123";
@@ -172,39 +173,40 @@ private slots:
         const QString sid = show->id;
         // Progress of the first three episodes: 0.05, 0.45 and 1.
         auto first = detail("series", sid);
-        const QVariantList eps = first->episods();
+        const EpisodList eps = first->episods()->records();
         QVERIFY(eps.size() >= 3);
         first->goBack();
         m_env->storage->saveStringData(keys::continueWatchEpisods,
-                                       sid + ":" + eps[0].toMap()["id"].toString() + "-0.05," + sid + ":" + eps[1].toMap()["id"].toString()
-                                           + "-0.45," + sid + ":" + eps[2].toMap()["id"].toString() + "-1.00");
+                                       sid + ":" + eps[0]->id + "-0.05," + sid + ":" + eps[1]->id + "-0.45," + sid + ":" + eps[2]->id
+                                           + "-1.00");
         auto d = detail("series", sid);
-        QTRY_VERIFY(d->episods().size() >= 3);
+        QAbstractItemModelTester seasons(d->seasons(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester episodes(d->episods(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY(d->episods()->count() >= 3);
         using Bar = QPair<int, int>;
         auto bar = [&](int row) {
-            const QVariantMap e = d->episods()[row].toMap();
-            return Bar(e["played"].toInt(), e["left"].toInt());
+            const double p = d->episods()->index(row).data(ProgressRole).toDouble();
+            return Bar(d->playedTenths(p), d->leftTenths(p));
         };
         QCOMPARE(bar(0), Bar(0, 9)); // all grey
         QCOMPARE(bar(1), Bar(4, 5)); // four ninths amber
         QCOMPARE(bar(2), Bar(10, 0)); // all amber
-        QCOMPARE(d->seasons()[0].toMap()["label"].toString(), QString("Season 1"));
-        QCOMPARE(d->episods()[2].toMap()["label"].toString(), QString("S01E03"));
+        QCOMPARE(d->seasonLabel(0), QString("Season 1"));
+        QCOMPARE(d->episodLabel(2), QString("S01E03"));
 
         // Playing an episode selects it; another season clears the selection.
         QSignalSpy play(d.get(), &DetailController::playRequested);
         d->play(1);
         QTRY_COMPARE(d->selectedEpisod(), 1);
         QCOMPARE(play.last()[0].toString(), QString("episod"));
-        QVERIFY(d->episods()[1].toMap()["highlighted"].toBool());
-        if (d->seasons().size() > 1) {
+        if (d->seasons()->count() > 1) {
             d->selectSeason(1);
             QTRY_COMPARE(d->selectedSeason(), 1);
             QCOMPARE(d->selectedEpisod(), -1);
-            QCOMPARE(d->episods()[0].toMap()["label"].toString(), QString("S02E01"));
+            QCOMPARE(d->episodLabel(0), QString("S02E01"));
             // Enter with nothing selected plays the first episode of the season.
             d->play();
-            QCOMPARE(play.last()[1].toString(), d->episods()[0].toMap()["id"].toString());
+            QCOMPARE(play.last()[1].toString(), d->episods()->at(0)->id);
         }
     }
 
@@ -218,8 +220,8 @@ private slots:
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
         auto d = detail("series", content()->state().series[0]->id);
         QVERIFY2(toasts.isEmpty(), toasts.isEmpty() ? "" : qPrintable(toasts[0][0].toString()));
-        QTRY_COMPARE(d->episods().size(), 2);
-        QCOMPARE(d->episods()[1].toMap()["label"].toString(), QString("S01E02"));
+        QTRY_COMPARE(d->episods()->count(), 2);
+        QCOMPARE(d->episodLabel(1), QString("S01E02"));
     }
 
     void ratingAndFavourite()
@@ -256,7 +258,7 @@ private slots:
         QVERIFY(later.isObject());
         QCoreApplication::processEvents();
         QCOMPARE(episods()->state().status, EpisodsProcessStatus::INIT);
-        QVERIFY(d.seasons().isEmpty());
+        QCOMPARE(d.seasons()->count(), 0);
         QVERIFY(toasts.isEmpty());
     }
 
@@ -340,28 +342,28 @@ private slots:
         load();
         const auto show = content()->state().series[1];
         auto d = detail("series", show->id);
-        QVERIFY(d->seasons().size() >= 2);
+        QVERIFY(d->seasons()->count() >= 2);
         d->selectSeason(1);
         QTRY_COMPARE(d->selectedSeason(), 1);
-        const QVariantList season = d->episods();
+        const EpisodList season = d->episods()->records();
         QVERIFY(season.size() >= 2);
         d->play(season.size() - 1);
         QTRY_COMPARE(d->selectedEpisod(), static_cast<int>(season.size()) - 1);
-        Player p(m_stores.get(), "episod", season.last().toMap()["id"].toString());
+        Player p(m_stores.get(), "episod", season.last()->id);
         QCOMPARE(p.screen.strip()->count(), static_cast<int>(season.size())); // the selected season's episodes
         p.screen.skip(true); // the last of the season: nothing
-        QCOMPARE(p.screen.episode()->id, season.last().toMap()["id"].toString());
+        QCOMPARE(p.screen.episode()->id, season.last()->id);
         // Picking in the strip plays the picked episode, also from the last one.
         p.screen.showEpisodes();
         QVERIFY(p.screen.episodesShown());
         p.screen.chooseEpisode(0);
         QVERIFY(!p.screen.episodesShown());
-        QCOMPARE(p.screen.episode()->id, season.first().toMap()["id"].toString());
+        QCOMPARE(p.screen.episode()->id, season.first()->id);
         QTRY_COMPARE(episods()->state().selectedEpisodIndex, 0);
         p.screen.showEpisodes();
         p.screen.chooseEpisode(-1); // closes, nothing else
         QVERIFY(!p.screen.episodesShown());
-        QCOMPARE(p.screen.episode()->id, season.first().toMap()["id"].toString());
+        QCOMPARE(p.screen.episode()->id, season.first()->id);
     }
 
     // The strip of a long season: the playing episode and the highlight are marked, the

@@ -21,6 +21,7 @@
 #include "ui/shared/player_bar_controller.h"
 
 #include <QRegularExpression>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -206,19 +207,26 @@ private slots:
         bar.setEngine(&engine);
         engine.open(m_media.path("tracks.mkv"));
         QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 5, 10000);
-        const QVariantMap subtitles = bar.subtitleChooser();
-        QCOMPARE(subtitles["labels"].toStringList(), QStringList({"AUTO", "OFF", "ENG"}));
-        QCOMPARE(subtitles["height"].toInt(), 350);
-        QCOMPARE(subtitles["width"].toInt(), 400);
-        bar.chooseSubtitle(2);
+        TrackChoicesModel* choices = bar.choices();
+        QAbstractItemModelTester tester(choices, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(bar.prepareChooser(true));
+        QCOMPARE(choices->labels(), QStringList({"AUTO", "OFF", "ENG"}));
+        QCOMPARE(choices->dialogHeight(), 350);
+        QCOMPARE(choices->dialogWidth(), 400);
+        bar.choose(2);
         QCOMPARE(engine.currentSubtitleTrack().language, std::optional<QString>("eng"));
-        QCOMPARE(bar.subtitleChooser()["selected"].toInt(), 2);
-        QCOMPARE(bar.audioChooser()["labels"].toStringList(), QStringList({"AUTO", "OFF", "ENG", "FRE"}));
+        QVERIFY(bar.prepareChooser(true));
+        QCOMPARE(choices->selected(), 2);
+        QVERIFY(bar.prepareChooser(false));
+        QCOMPARE(choices->labels(), QStringList({"AUTO", "OFF", "ENG", "FRE"}));
+        QCOMPARE(choices->dialogHeight(), 400);
+        bar.choose(3);
+        QCOMPARE(engine.currentAudioTrack().language, std::optional<QString>("fre"));
 
         QSignalSpy toasts(m_env->util.get(), &UtilRepository::toastRequested);
         engine.open(m_media.path("clip.ts"));
         QTRY_COMPARE_WITH_TIMEOUT(engine.subtitleTracks().size(), 2, 10000);
-        QVERIFY(bar.subtitleChooser().isEmpty());
+        QVERIFY(!bar.prepareChooser(true));
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0][0].toString(), QString("No Subtitles exists"));
     }
@@ -241,34 +249,32 @@ private slots:
         PlayerBarController bar(m_stores.get(), nullptr);
         bar.setChannel(channel);
         QVERIFY(bar.isChannel());
-        QVERIFY(bar.programs().isEmpty());
+        QAbstractItemModelTester tester(bar.programs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(bar.programs()->count(), 0);
 
         channel->programs = ProgramList {programme(t - 600, t + 600, "On Air")};
         bar.refreshPrograms();
-        QCOMPARE(bar.programs().size(), 1);
-        QVariantMap first = bar.programs()[0].toMap();
-        QVERIFY(first["live"].toBool());
-        QCOMPARE(first["title"].toString(), QString("On Air"));
-        QCOMPARE(first["time"].toString(), QString("12:20 AM"));
+        QCOMPARE(bar.programs()->count(), 1);
+        QCOMPARE(bar.programs()->at(0), (ProgramRow {"On Air", "12:20 AM", true}));
 
         // Begun before midnight: never "Live", though it runs.
         channel->programs = ProgramList {programme(t - 3600, t + 600, "Late Show"), programme(t + 600, t + 1200, "Next")};
         bar.refreshPrograms();
-        QCOMPARE(bar.programs().size(), 2);
-        QVERIFY(!bar.programs()[0].toMap()["live"].toBool());
-        QCOMPARE(bar.programs()[1].toMap()["title"].toString(), QString("Next"));
+        QCOMPARE(bar.programs()->count(), 2);
+        QVERIFY(!bar.programs()->at(0).live);
+        QCOMPARE(bar.programs()->at(1).title, QString("Next"));
 
         // Two at most; and which one is on air is worked out again whenever the panels show.
         channel->programs = ProgramList {programme(t - 600, t + 600, "On Air"), programme(t + 600, t + 1200, "Next"),
                                          programme(t + 1200, t + 1800, "Third")};
         bar.refreshPrograms();
-        QCOMPARE(bar.programs().size(), 2);
-        QVERIFY(bar.programs()[0].toMap()["live"].toBool());
+        QCOMPARE(bar.programs()->count(), 2);
+        QVERIFY(bar.programs()->at(0).live);
         clock::setSource([now] { return now.addSecs(700); });
         bar.mouseMoved();
         QVERIFY(bar.panelsShown());
-        QVERIFY(!bar.programs()[0].toMap()["live"].toBool());
-        QVERIFY(bar.programs()[1].toMap()["live"].toBool());
+        QVERIFY(!bar.programs()->at(0).live);
+        QVERIFY(bar.programs()->at(1).live);
     }
 
     // A live stream that comes to its end holds its last frame: the bar shows it lost and paused,

@@ -19,6 +19,7 @@
 #include "ui/reply/reply_controller.h"
 
 #include <QRegularExpression>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 using namespace qiro;
@@ -38,11 +39,12 @@ const QByteArray kChannels = R"([
  {"stream_id":4,"name":"Weather","category_id":"2"},
  {"stream_id":5,"name":"Evening News","category_id":"2"}])";
 
-QStringList titlesOf(const QVariantList& maps)
+QStringList titlesOf(const QAbstractItemModel* model)
 {
+    const int role = model->roleNames().key("title");
     QStringList out;
-    for (const QVariant& m : maps)
-        out << m.toMap().value("title").toString();
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->index(row, 0).data(role).toString();
     return out;
 }
 
@@ -100,14 +102,15 @@ private slots:
         load();
         QVERIFY(content()->state().channelCategories.size() > 4); // the special ones are there
         ReplyCategoriesController c(m_stores.get());
+        QAbstractItemModelTester tester(c.categories(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!c.loading());
         QCOMPARE(titlesOf(c.categories()), (QStringList {"General", "Local"}));
-        QCOMPARE(c.categories().at(1).toMap().value("count").toInt(), 3);
+        QCOMPARE(c.categories()->index(1).data(CategoryRowsModel::CountRole).toInt(), 3);
 
         bool sawLoading = false, listedWhileLoading = false;
         connect(&c, &ReplyCategoriesController::changed, this, [&] {
             sawLoading |= c.loading();
-            listedWhileLoading |= c.loading() && !c.categories().isEmpty();
+            listedWhileLoading |= c.loading() && c.categories()->count() > 0;
         });
         content()->loadContents();
         QTRY_VERIFY(sawLoading);
@@ -227,6 +230,7 @@ private slots:
             programme("Evening", at(d1, 20, 0), at(d1, 21, 0)),
         };
         ReplyProgramsController c(m_stores.get());
+        QAbstractItemModelTester tester(c.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy chosen(&c, &ReplyProgramsController::dayChosen);
         c.setPrograms(guide);
         QCOMPARE(c.days(), (QStringList {english(d2), english(d1), english(d3)}));

@@ -40,7 +40,7 @@ ThemeBloc* AppStores::theme()
 PlayListBloc* AppStores::playlist()
 {
     if (!m_playlist)
-        m_playlist = new PlayListBloc([repo = m_services.playlists](AppStores* context, QString id,
+        m_playlist = new PlayListBloc([repo = m_services.playlists](PlaylistContext* context, QString id,
                                                                     bool fromSplash) { return repo->select(context, id, fromSplash); },
                                       this);
     return m_playlist;
@@ -80,5 +80,21 @@ SearchIndexCache* AppStores::searchIndex()
         m_searchIndex = new SearchIndexCache(content(), this);
     return m_searchIndex;
 }
+
+PlayLists AppStores::playlists() const { return m_playlist ? m_playlist->state().list() : PlayLists {}; }
+
+std::optional<QString> AppStores::selectedPlaylistId() const { return m_playlist ? m_playlist->state().selectedPlaylistId : std::nullopt; }
+
+void AppStores::playlistsUpdated(PlayLists playlists) { playlist()->updatePlayList(std::move(playlists)); }
+
+void AppStores::playlistSelected(const QString& id, bool fromSplash) { playlist()->selectPlayList(this, id, fromSplash); }
+
+void AppStores::loadCatalogue(const QString& m3uUrl) { content()->loadContents(m3uUrl); }
+
+void AppStores::clearCatalogue() { content()->clear(); }
+
+void AppStores::expiryUpdated(const QString& expDate) { user()->updateExpired(expDate); }
+
+void AppStores::homeDue() { emit homeRequested(); }
 
 } // namespace qiro

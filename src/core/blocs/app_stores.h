@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/registry/services.h"
+#include "core/repositories/playlist_context.h"
 
 #include <QObject>
 
@@ -21,8 +22,9 @@ class ThemeBloc;
 class UserBloc;
 
 // The root's stores: one instance of each, created when a screen first reads it, living for the
-// whole process. Their repositories are the ones handed in.
-class AppStores : public QObject {
+// whole process. Their repositories are the ones handed in. They are the playlist repository's
+// context: what it changes when playlists load, change and are selected.
+class AppStores : public QObject, public PlaylistContext {
     Q_OBJECT
 public:
     explicit AppStores(Services services, QObject* parent = nullptr);
@@ -40,6 +42,16 @@ public:
     ContentIndexCache* contentIndex();
     // The lower-cased titles of the content store's catalogue, for the search screen.
     SearchIndexCache* searchIndex();
+
+    QObject* lifetime() override { return this; }
+    PlayLists playlists() const override;
+    std::optional<QString> selectedPlaylistId() const override;
+    void playlistsUpdated(PlayLists playlists) override;
+    void playlistSelected(const QString& id, bool fromSplash) override;
+    void loadCatalogue(const QString& m3uUrl) override;
+    void clearCatalogue() override;
+    void expiryUpdated(const QString& expDate) override;
+    void homeDue() override;
 
 signals:
     // The selection made at start-up is done: the home screen replaces every screen.

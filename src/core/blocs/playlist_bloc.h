@@ -13,7 +13,7 @@
 
 namespace qiro {
 
-class AppStores;
+class PlaylistContext;
 
 enum class PlayListProcessStatus { INIT, UPDATE, UPDATED, SELECTED };
 
@@ -30,7 +30,7 @@ struct UpdatePlayList {
 };
 
 struct SelectPlayList {
-    AppStores* context = nullptr;
+    PlaylistContext* context = nullptr;
     QString id;
     bool fromSplash = false;
 };
@@ -41,13 +41,13 @@ class PlayListBloc : public Bloc<PlayListState> {
 public:
     // `select` runs the selection procedure (context, id, from-splash) for a selection asked for
     // from a screen; false when there was no playlist to select.
-    using SelectFn = std::function<QCoro::Task<bool>(AppStores*, QString, bool)>;
+    using SelectFn = std::function<QCoro::Task<bool>(PlaylistContext*, QString, bool)>;
     explicit PlayListBloc(SelectFn select, QObject* parent = nullptr);
 
     void add(UpdatePlayList event);
     void add(SelectPlayList event);
     void updatePlayList(PlayLists playlists) { add(UpdatePlayList {std::move(playlists)}); }
-    void selectPlayList(AppStores* context, const QString& id, bool fromSplash) { add(SelectPlayList {context, id, fromSplash}); }
+    void selectPlayList(PlaylistContext* context, const QString& id, bool fromSplash) { add(SelectPlayList {context, id, fromSplash}); }
 
 private:
     QCoro::Task<> onUpdate(UpdatePlayList event);

@@ -144,20 +144,4 @@ QVariant EpisodListModel::roleData(const EpisodModel& r, int role)
     }
 }
 
-template<>
-QHash<int, QByteArray> ProgramListModel::roles()
-{
-    return pick({IdRole, TitleRole, ArchiveRole});
-}
-template<>
-QVariant ProgramListModel::roleData(const ProgramModel& r, int role)
-{
-    switch (role) {
-    case IdRole: return r.id;
-    case TitleRole: return r.title;
-    case ArchiveRole: return r.hasArchive;
-    default: return {};
-    }
-}
-
 } // namespace qiro

@@ -107,6 +107,5 @@ using ContentListModel = RecordListModel<ContentModel>;
 using ChannelListModel = RecordListModel<ChannelModel>;
 using SeasonListModel = RecordListModel<SeasonModel>;
 using EpisodListModel = RecordListModel<EpisodModel>;
-using ProgramListModel = RecordListModel<ProgramModel>;
 
 } // namespace qiro

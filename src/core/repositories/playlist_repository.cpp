@@ -3,10 +3,6 @@
 
 #include "playlist_repository.h"
 
-#include "core/blocs/app_stores.h"
-#include "core/blocs/content_bloc.h"
-#include "core/blocs/playlist_bloc.h"
-#include "core/blocs/user_bloc.h"
 #include "core/net/http_client.h"
 #include "core/registry/deployment_settings.h"
 #include "core/registry/session.h"
@@ -99,9 +95,9 @@ QCoro::Task<std::optional<json::Json>> PlaylistRepository::post(QString url, jso
     co_return co_await posting;
 }
 
-QCoro::Task<bool> PlaylistRepository::load(AppStores* context)
+QCoro::Task<bool> PlaylistRepository::load(PlaylistContext* context)
 {
-    QPointer<AppStores> stores(context);
+    ContextGuard alive(context);
     const json::Json request {{"app_device_id", m_session->deviceId.toStdString()}, {"app_type", kAppType}, {"version", "1.0.0"}};
     const QByteArray body = envelope(request);
     auto isObject = [](const std::optional<json::Json>& p) { return p && p->is_object(); };
@@ -114,7 +110,7 @@ QCoro::Task<bool> PlaylistRepository::load(AppStores* context)
         auto asking = postEnvelope(stored + QStringLiteral("playlist_info"), body);
         payload = co_await asking;
         if (!isObject(payload)) {
-            if (!stores)
+            if (!alive)
                 co_return false;
             auto fallback = loadLocalContents(context);
             co_return co_await fallback;
@@ -169,14 +165,14 @@ QCoro::Task<bool> PlaylistRepository::load(AppStores* context)
             break;
         }
         if (!isObject(payload)) {
-            if (!stores)
+            if (!alive)
                 co_return false;
             auto fallback = loadLocalContents(context);
             co_return co_await fallback;
         }
     }
 
-    if (!stores)
+    if (!alive)
         co_return false;
     setIdentity(memberText(*payload, "mac_address"), memberText(*payload, "device_key"));
     m_storage->saveCoreData(keys::deviceKey, m_session->deviceKey);
@@ -186,7 +182,7 @@ QCoro::Task<bool> PlaylistRepository::load(AppStores* context)
     co_return true;
 }
 
-QCoro::Task<bool> PlaylistRepository::loadLocalContents(AppStores* context)
+QCoro::Task<bool> PlaylistRepository::loadLocalContents(PlaylistContext* context)
 {
     if (!m_storage->getCoreData(keys::playlists).isEmpty()) {
         restoreIdentity();
@@ -198,7 +194,7 @@ QCoro::Task<bool> PlaylistRepository::loadLocalContents(AppStores* context)
     co_return false;
 }
 
-QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, json::Json payload)
+QCoro::Task<> PlaylistRepository::loadData(PlaylistContext* context, bool fromLocal, json::Json payload)
 {
     json::Json data = json::Json::object();
     if (fromLocal) {
@@ -232,11 +228,11 @@ QCoro::Task<> PlaylistRepository::loadData(AppStores* context, bool fromLocal, j
     m_storage->saveCoreData(keys::playlists, json::dump(data["urls"]));
     if (!context)
         co_return;
-    QPointer<AppStores> stores(context);
-    context->playlist()->updatePlayList(playlists);
+    ContextGuard alive(context);
+    context->playlistsUpdated(playlists);
     auto pause = QCoro::sleepFor(kPauseBeforeSelection);
     co_await pause;
-    if (stores)
+    if (alive)
         select(context, QString(), true);
 }
 
@@ -254,13 +250,13 @@ void PlaylistRepository::applyLanguages(const json::Json& languages)
     m_util->language()->select(code, chosen ? json::wordsOf(*chosen) : LanguageStrings::Words {});
 }
 
-QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString name, QString username, QString password, QString url,
+QCoro::Task<bool> PlaylistRepository::addPlaylist(PlaylistContext* context, QString name, QString username, QString password, QString url,
                                                   QString type)
 {
-    QPointer<AppStores> stores(context);
+    ContextGuard alive(context);
     json::Json list = json::Json::array();
     if (context) {
-        for (const auto& p : context->playlist()->state().list()) {
+        for (const auto& p : context->playlists()) {
             if (p.id == QLatin1String("demo"))
                 continue;
             json::Json o = p.toJson();
@@ -288,14 +284,14 @@ QCoro::Task<bool> PlaylistRepository::addPlaylist(AppStores* context, QString na
             co_return false;
         playlists << *record;
     }
-    if (stores)
-        context->playlist()->updatePlayList(playlists);
+    if (alive)
+        context->playlistsUpdated(playlists);
     co_return true;
 }
 
-QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString id)
+QCoro::Task<bool> PlaylistRepository::deletePlaylist(PlaylistContext* context, QString id)
 {
-    QPointer<AppStores> stores(context);
+    ContextGuard alive(context);
     const json::Json request {{"mac_address", m_session->macAddress.toStdString()},
                               {"app_type", kAppType},
                               {"remove_ids", json::Json::array({id.toStdString()})}};
@@ -309,10 +305,10 @@ QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString
     // The store file stays on disk; an open store is closed (a selected one then reads empty).
     auto closing = m_storage->closeStore(StorageRepository::setBoxName(id));
     co_await closing;
-    if (!stores)
+    if (!alive)
         co_return true;
 
-    PlayLists copy = context->playlist()->state().list();
+    PlayLists copy = context->playlists();
     qsizetype at = -1;
     for (qsizetype i = 0; i < copy.size(); ++i)
         if (copy[i].id == id) {
@@ -321,14 +317,14 @@ QCoro::Task<bool> PlaylistRepository::deletePlaylist(AppStores* context, QString
         }
     if (at < 0)
         co_return false;
-    if (context->playlist()->state().selectedPlaylistId == id) {
+    if (context->selectedPlaylistId() == id) {
         if (copy.size() == 1)
-            context->content()->clear();
+            context->clearCatalogue();
         else
-            context->playlist()->selectPlayList(context, copy[at == 0 ? 1 : at - 1].id, false);
+            context->playlistSelected(copy[at == 0 ? 1 : at - 1].id, false);
     }
     copy.removeAt(at);
-    context->playlist()->updatePlayList(copy);
+    context->playlistsUpdated(copy);
     co_return true;
 }
 
@@ -349,11 +345,11 @@ void PlaylistRepository::setStreamFormat(const QString& url)
     m_session->liveStreamExtension = QStringLiteral("ts");
 }
 
-QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, bool fromSplash)
+QCoro::Task<bool> PlaylistRepository::select(PlaylistContext* context, QString id, bool fromSplash)
 {
     if (!context)
         co_return false;
-    const PlayLists playlists = context->playlist()->state().list();
+    const PlayLists playlists = context->playlists();
     if (playlists.isEmpty())
         co_return false;
     if (id.isEmpty())
@@ -368,11 +364,11 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
         }
     // The store comes first: a playlist whose data cannot be opened is not selected at all, so
     // nothing of it is written into the previous playlist's store.
-    // (The root's stores outlive every selection in the program; the guard is for tests that end first.)
-    QPointer<AppStores> stores(context);
+    // (The program's context outlives every selection; the guard is for tests that end first.)
+    ContextGuard alive(context);
     auto opening = m_storage->initDataStroage(chosen.id);
     const bool opened = co_await opening;
-    if (!stores)
+    if (!alive)
         co_return false;
     if (!opened) {
         m_util->showToast(m_storage->lastErrorIsLocked()
@@ -385,26 +381,26 @@ QCoro::Task<bool> PlaylistRepository::select(AppStores* context, QString id, boo
     m_storage->saveCoreData(keys::recentPlaylistId, chosen.id);
     // The expiry shown is the new playlist's: none until its account says otherwise (an M3U
     // playlist never does).
-    context->user()->updateExpired(QString());
+    context->expiryUpdated(QString());
     if (fromSplash)
-        context->playlist()->selectPlayList(context, chosen.id, true);
+        context->playlistSelected(chosen.id, true);
     auto checking = checkIsXtreme(context, chosen.url);
     const bool xtream = co_await checking;
-    if (!stores)
+    if (!alive)
         co_return false;
     m_session->isM3u = !xtream;
-    context->content()->loadContents(xtream ? QString() : chosen.url);
+    context->loadCatalogue(xtream ? QString() : chosen.url);
     if (fromSplash) {
         auto pause = QCoro::sleepFor(kPauseBeforeHome);
         co_await pause;
-        if (!stores)
+        if (!alive)
             co_return false;
-        emit context->homeRequested();
+        context->homeDue();
     }
     co_return true;
 }
 
-QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString url)
+QCoro::Task<bool> PlaylistRepository::checkIsXtreme(PlaylistContext* context, QString url)
 {
     const XtreamAccount account = detectXtream(url);
     m_session->xtreamHost = account.host;
@@ -415,14 +411,14 @@ QCoro::Task<bool> PlaylistRepository::checkIsXtreme(AppStores* context, QString 
     co_return co_await checking;
 }
 
-QCoro::Task<bool> PlaylistRepository::login(AppStores* context)
+QCoro::Task<bool> PlaylistRepository::login(PlaylistContext* context)
 {
-    QPointer<AppStores> stores(context);
+    ContextGuard alive(context);
     auto request = m_http->get(m_session->xtreamApiUrl);
     const HttpResponse response = co_await request;
     const LoginOutcome outcome = evaluateLogin(response, clock::now().toSecsSinceEpoch());
-    if (outcome.hasExpiry && stores)
-        context->user()->updateExpired(outcome.expDate);
+    if (outcome.hasExpiry && alive)
+        context->expiryUpdated(outcome.expDate);
     co_return outcome.confirmed;
 }
 

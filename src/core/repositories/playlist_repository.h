@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/models/playlist_model.h"
+#include "core/repositories/playlist_context.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -13,7 +14,6 @@
 
 namespace qiro {
 
-class AppStores;
 class DataEncodeRepository;
 class HttpClient;
 class StorageRepository;
@@ -33,20 +33,20 @@ public:
     void restoreIdentity();
     // What the service answers, else the saved playlists. False when neither is there (the
     // service unreachable on a first start): a toast says kConnectFailed.
-    QCoro::Task<bool> load(AppStores* context);
-    QCoro::Task<> loadData(AppStores* context, bool fromLocal, json::Json payload);
-    QCoro::Task<bool> loadLocalContents(AppStores* context);
+    QCoro::Task<bool> load(PlaylistContext* context);
+    QCoro::Task<> loadData(PlaylistContext* context, bool fromLocal, json::Json payload);
+    QCoro::Task<bool> loadLocalContents(PlaylistContext* context);
     static constexpr char kConnectFailed[] = "Failed to connect server";
-    QCoro::Task<bool> addPlaylist(AppStores* context, QString name, QString username, QString password, QString url, QString type);
-    QCoro::Task<bool> deletePlaylist(AppStores* context, QString id);
+    QCoro::Task<bool> addPlaylist(PlaylistContext* context, QString name, QString username, QString password, QString url, QString type);
+    QCoro::Task<bool> deletePlaylist(PlaylistContext* context, QString id);
 
     // False when there is no playlist to select, or when its store cannot be opened (a toast
     // says so; the previous playlist stays selected).
-    QCoro::Task<bool> select(AppStores* context, QString id, bool fromSplash);
+    QCoro::Task<bool> select(PlaylistContext* context, QString id, bool fromSplash);
     void setStreamFormat(const QString& url);
 
-    QCoro::Task<bool> checkIsXtreme(AppStores* context, QString url);
-    QCoro::Task<bool> login(AppStores* context);
+    QCoro::Task<bool> checkIsXtreme(PlaylistContext* context, QString url);
+    QCoro::Task<bool> login(PlaylistContext* context);
 
     // One request to the service: the scrambled envelope in, the decoded payload out (nullopt when
     // the answer is not a JSON object whose "data" decodes to a value).

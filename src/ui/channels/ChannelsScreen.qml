@@ -177,8 +177,8 @@ BackgroundWidget {
                         model: controller.programmes
                         ProgramItem {
                             width: parent.width
-                            time: modelData.time
-                            title: modelData.title
+                            time: model.time
+                            title: model.title
                             first: index === 0
                         }
                     }

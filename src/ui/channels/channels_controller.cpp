@@ -152,9 +152,8 @@ bool ChannelsController::choose(int position)
         return false;
     // The channel first: the store's new state rebuilds the screen, which plays the selected channel.
     m_channel = channel;
-    m_programmes.clear();
+    m_programmes.setRows({});
     m_guideLoaded = false;
-    emit programmesChanged();
     emit selectionChanged();
     stores()->content()->selectChannel(false, position);
     buildPlayer();
@@ -274,11 +273,10 @@ QCoro::Task<> ChannelsController::loadGuide()
         const ProgramList shown = from < 0 ? ProgramList() : all.mid(from, kMaxProgrammes);
         channel->programs = shown;
         const UtilRepository& util = *stores()->services().util;
-        m_programmes.clear();
+        QList<ProgramRow> rows;
         for (const auto& p : shown)
-            m_programmes << QVariantMap {{QStringLiteral("time"), util.programTimes(*p, QLatin1String("   ~ "))},
-                                         {QStringLiteral("title"), UtilRepository::programTitle(*p)}};
-        emit programmesChanged();
+            rows.append({UtilRepository::programTitle(*p), util.programTimes(*p, QLatin1String("   ~ "))});
+        m_programmes.setRows(std::move(rows));
         for (const auto& bar : std::as_const(m_bars))
             if (bar)
                 bar->refreshPrograms();

@@ -7,6 +7,7 @@
 #include "core/models/category_rows_model.h"
 #include "core/models/record_list_model.h"
 #include "player/mpv_engine.h"
+#include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
 #include "ui/shared/player_bar_controller.h"
 
@@ -37,7 +38,7 @@ class ChannelsController : public ScreenController {
     Q_PROPERTY(bool hasChannel READ hasChannel NOTIFY selectionChanged)
     Q_PROPERTY(QString channelTitle READ channelTitle NOTIFY selectionChanged)
     Q_PROPERTY(bool channelLiked READ channelLiked NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY programmesChanged)
+    Q_PROPERTY(ProgramListModel* programmes READ programmes CONSTANT)
 public:
     explicit ChannelsController(QObject* parent = nullptr);
     ChannelsController(AppStores* stores, QObject* parent);
@@ -56,7 +57,7 @@ public:
     bool hasChannel() const { return m_channel->id != QLatin1String("none"); }
     QString channelTitle() const { return m_channel->title; }
     bool channelLiked() const { return m_channel->liked; }
-    QVariantList programmes() const { return m_programmes; }
+    ProgramListModel* programmes() { return &m_programmes; }
     std::shared_ptr<ChannelModel> selectedChannel() const { return m_channel; }
     std::shared_ptr<CategoryModel> selectedCategory() const { return m_category; }
 
@@ -78,7 +79,6 @@ signals:
     void changed();
     void selectionChanged();
     void fullPlayerChanged();
-    void programmesChanged();
     // The channel list goes back to its top (a new category).
     void channelsRewound();
 
@@ -97,7 +97,7 @@ private:
     ChannelListModel m_channels;
     std::shared_ptr<CategoryModel> m_category;
     std::shared_ptr<ChannelModel> m_channel;
-    QVariantList m_programmes;
+    ProgramListModel m_programmes;
     bool m_loading = false;
     bool m_guideLoaded = false;
     bool m_firstBuild = true;

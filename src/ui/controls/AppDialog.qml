@@ -24,12 +24,12 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.87) }
     background: Rectangle { color: "white"; radius: 8 }
 
+    readonly property int titleBarHeight: 40
     contentItem: Item {
         Rectangle {
-            id: bar
             anchors.left: parent.left
             anchors.right: parent.right
-            height: 40
+            height: root.titleBarHeight
             color: Qt.rgba(0, 0, 0, 0.87)
             radius: 8
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 8; color: parent.color }
@@ -54,7 +54,7 @@ Popup {
         }
         Loader {
             anchors.fill: parent
-            anchors.topMargin: bar.height + root.contentTop
+            anchors.topMargin: root.titleBarHeight + root.contentTop
             anchors.leftMargin: root.contentLeft
             anchors.rightMargin: root.contentRight
             anchors.bottomMargin: root.contentBottom

@@ -45,8 +45,6 @@ public:
         int bottomPadding = 0;
     };
     void show(Toast toast);
-    // A screen's own message.
-    Q_INVOKABLE void showMessage(const QString& message, int width = 300) { show({message, width, false, 0}); }
 
     bool showing() const { return m_current.has_value(); }
     QString message() const { return m_current ? m_current->message : QString(); }

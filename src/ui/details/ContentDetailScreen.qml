@@ -225,7 +225,7 @@ Item {
                     }
                 }
                 Row {
-                    visible: controller.seasons.length > 0
+                    visible: controller.seasons.count > 0
                     anchors.top: seriesHead.bottom
                     anchors.topMargin: 50
                     anchors.bottom: parent.bottom
@@ -240,7 +240,7 @@ Item {
                         model: controller.seasons
                         delegate: EpisodeButton {
                             width: ListView.view.width
-                            text: modelData.label
+                            text: controller.seasonLabel(index)
                             fill: index === controller.selectedSeason ? Colors.amber : "#124B69"
                             onTap: controller.selectSeason(index)
                         }
@@ -256,11 +256,11 @@ Item {
                         Behavior on contentY { NumberAnimation { duration: 300 } }
                         delegate: EpisodeButton {
                             width: ListView.view.width
-                            text: modelData.label
+                            text: controller.episodLabel(index)
                             fill: "#124B69"
-                            outlined: modelData.highlighted
-                            played: modelData.played
-                            unplayed: modelData.left
+                            outlined: index === controller.selectedEpisod
+                            played: controller.playedTenths(model.progress)
+                            unplayed: controller.leftTenths(model.progress)
                             onTap: controller.play(index)
                         }
                     }

@@ -132,28 +132,31 @@ EpisodList DetailController::seasonEpisods() const
 
 void DetailController::followEpisods()
 {
-    const EpisodsState& s = stores()->episods()->state();
-    const QString season = m_kind.isEmpty() ? QString() : stores()->services().util->getText(text::season);
-    QVariantList seasons;
-    for (qsizetype i = 0; i < s.seasons.size(); ++i)
-        seasons << QVariantMap {{QStringLiteral("label"), season + QLatin1Char(' ') + QString::number(i + 1)}};
-    QVariantList episods;
+    m_seasons.setRecords(stores()->episods()->state().seasons);
+    // The season's list is made anew on every change of the store: the rows are only rebuilt when
+    // they are other episodes, so a mark or a selection keeps the list where it is scrolled.
     const EpisodList list = seasonEpisods();
-    for (qsizetype j = 0; j < list.size(); ++j) {
-        const double p = list[j]->progress;
-        // The bar splits its width in the ratio floor(p × 10) : floor((1 − p) × 10).
-        episods << QVariantMap {
-            {QStringLiteral("id"), list[j]->id},
-            {QStringLiteral("label"),
-             QStringLiteral("S") + twoDigits(s.selectedSeasonIndex + 1) + QStringLiteral("E") + twoDigits(static_cast<int>(j) + 1)},
-            {QStringLiteral("played"), p > 0 ? static_cast<int>(std::floor(p * 10)) : 0},
-            {QStringLiteral("left"), p > 0 ? static_cast<int>(std::floor((1 - p) * 10)) : 0},
-            {QStringLiteral("highlighted"), j == s.selectedEpisodIndex}};
-    }
-    m_seasons = seasons;
-    m_episods = episods;
+    if (list == m_episods.records())
+        m_episods.refreshMarks();
+    else
+        m_episods.setRecords(list);
     emit episodsChanged();
 }
+
+QString DetailController::seasonLabel(int row) const
+{
+    const QString season = stores() ? stores()->services().util->getText(text::season) : QString(text::english(text::season));
+    return season + QLatin1Char(' ') + QString::number(row + 1);
+}
+
+QString DetailController::episodLabel(int row) const
+{
+    return QStringLiteral("S") + twoDigits(selectedSeason() + 1) + QStringLiteral("E") + twoDigits(row + 1);
+}
+
+int DetailController::playedTenths(double progress) const { return progress > 0 ? static_cast<int>(std::floor(progress * 10)) : 0; }
+
+int DetailController::leftTenths(double progress) const { return progress > 0 ? static_cast<int>(std::floor((1 - progress) * 10)) : 0; }
 
 void DetailController::selectSeason(int index)
 {

@@ -36,8 +36,8 @@ class DetailController : public ScreenController {
     Q_PROPERTY(QString cast READ cast NOTIFY detailsChanged)
     Q_PROPERTY(QString duration READ duration NOTIFY detailsChanged)
     Q_PROPERTY(QString director READ director NOTIFY detailsChanged)
-    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY episodsChanged)
-    Q_PROPERTY(QVariantList episods READ episods NOTIFY episodsChanged)
+    Q_PROPERTY(QAbstractListModel* seasons READ seasons CONSTANT)
+    Q_PROPERTY(QAbstractListModel* episods READ episods CONSTANT)
     Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY episodsChanged)
     Q_PROPERTY(int selectedEpisod READ selectedEpisod NOTIFY episodsChanged)
     Q_PROPERTY(QString seasonTitle READ seasonTitle NOTIFY episodsChanged)
@@ -63,9 +63,17 @@ public:
     QString cast() const { return m_details.cast.value_or(QString()); }
     QString duration() const { return m_details.duration.value_or(QString()); }
     QString director() const { return m_details.director.value_or(QString()); }
-    // For a series: each season {label}; the episodes of the selected season {id, label, progress, highlighted}.
-    QVariantList seasons() const { return m_seasons; }
-    QVariantList episods() const { return m_episods; }
+    // For a series: its seasons, and the episodes of the selected season.
+    SeasonListModel* seasons() { return &m_seasons; }
+    EpisodListModel* episods() { return &m_episods; }
+    // "Season 2" for the second season listed, in the selected language.
+    Q_INVOKABLE QString seasonLabel(int row) const;
+    // "S01E03" for the third episode of the first season listed: positions, not the service's numbers.
+    Q_INVOKABLE QString episodLabel(int row) const;
+    // An episode's progress bar splits its width in the ratio floor(p × 10) : floor((1 − p) × 10);
+    // an episode not begun shows no bar (0 : 0).
+    Q_INVOKABLE int playedTenths(double progress) const;
+    Q_INVOKABLE int leftTenths(double progress) const;
     int selectedSeason() const;
     int selectedEpisod() const;
     QString seasonTitle() const;
@@ -110,8 +118,8 @@ private:
     struct Details {
         std::optional<QString> description, cover, releaseDate, cast, duration, director;
     } m_details;
-    QVariantList m_seasons;
-    QVariantList m_episods;
+    SeasonListModel m_seasons;
+    EpisodListModel m_episods;
     bool m_closed = false;
 };
 

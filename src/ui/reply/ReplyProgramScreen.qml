@@ -126,9 +126,9 @@ BackgroundWidget {
         model: controller.programmes
         delegate: ReplyProgramItem {
             width: ListView.view.width
-            title: modelData.title
-            times: modelData.times
-            archive: modelData.archive
+            title: model.title
+            times: model.time
+            archive: model.archive
             selected: index === controller.selectedProgram
             onTap: controller.selectProgram(index)
         }

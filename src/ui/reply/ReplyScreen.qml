@@ -66,9 +66,9 @@ BackgroundWidget {
         ScrollBar.vertical: ScrollBar {}
         delegate: ReplyCategoryItem {
             width: grid.cellWidth - 20
-            title: modelData.title
-            count: modelData.count
-            onTap: root.StackView.view.push(channelScreen, { categoryId: modelData.id, title: modelData.title })
+            title: model.title
+            count: model.itemCount
+            onTap: root.StackView.view.push(channelScreen, { categoryId: model.categoryId, title: model.title })
             Keys.onLeftPressed: root.focusTile(index - 1)
             Keys.onRightPressed: root.focusTile(index + 1)
             Keys.onUpPressed: root.focusTile(index - 2)

@@ -53,7 +53,8 @@ void ReplyCategoriesController::refresh()
     m_loading = loading;
     m_countedCategories = s.channelCategories;
     m_countedChannels = s.channels;
-    m_categories.clear();
+    CategoryList shown;
+    QList<int> shownCounts;
     if (!loading) {
         CategoryCounts counts;
         for (const auto& channel : s.channels)
@@ -63,11 +64,13 @@ void ReplyCategoriesController::refresh()
             if (isSpecialCategory(c->id) || m_hidden.contains(c->id))
                 continue;
             const int count = counts.of(c->id);
-            if (count > 0)
-                m_categories << QVariantMap {
-                    {QStringLiteral("id"), c->id}, {QStringLiteral("title"), c->title}, {QStringLiteral("count"), count}};
+            if (count > 0) {
+                shown << c;
+                shownCounts << count;
+            }
         }
     }
+    m_categories.set(shown, shownCounts);
     emit changed();
 }
 
@@ -201,17 +204,16 @@ void ReplyProgramsController::setPrograms(const ProgramList& programs)
 
 void ReplyProgramsController::showDay()
 {
-    m_shown.clear();
+    QList<ProgramRow> rows;
     const UtilRepository* util = stores() ? stores()->services().util.get() : nullptr;
     const QString day = m_days.value(m_selectedDay);
     for (qsizetype i = 0; i < m_programs.size(); ++i) {
         if (m_labels[i] != day)
             continue;
         const ProgramModel& p = *m_programs[i];
-        m_shown << QVariantMap {{QStringLiteral("title"), UtilRepository::programTitle(p)},
-                                {QStringLiteral("times"), timesOf(util, p)},
-                                {QStringLiteral("archive"), p.hasArchive}};
+        rows.append({UtilRepository::programTitle(p), timesOf(util, p), false, p.hasArchive});
     }
+    m_shown.setRows(std::move(rows));
     emit changed();
 }
 
@@ -228,7 +230,7 @@ void ReplyProgramsController::selectDay(int day)
 
 void ReplyProgramsController::selectProgram(int row)
 {
-    if (row < 0 || row >= m_shown.size() || row == m_selectedProgram)
+    if (row < 0 || row >= m_shown.count() || row == m_selectedProgram)
         return;
     m_selectedProgram = row;
     emit selectionChanged();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/models/catalogue.h"
+#include "core/models/category_rows_model.h"
 #include "core/models/content_subset_model.h"
+#include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
 
 #include <QPointer>
@@ -24,14 +26,13 @@ class ReplyCategoriesController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    // One map per category: id, title, count.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+    Q_PROPERTY(CategoryRowsModel* categories READ categories CONSTANT)
 public:
     explicit ReplyCategoriesController(QObject* parent = nullptr);
     explicit ReplyCategoriesController(AppStores* stores, QObject* parent = nullptr);
 
     bool loading() const { return m_loading; }
-    QVariantList categories() const { return m_categories; }
+    CategoryRowsModel* categories() { return &m_categories; }
 
 signals:
     void changed();
@@ -41,7 +42,7 @@ private:
     void refresh();
 
     QSet<QString> m_hidden;
-    QVariantList m_categories;
+    CategoryRowsModel m_categories;
     // The lists the categories were counted from: the same lists are not counted again.
     CategoryList m_countedCategories;
     ChannelList m_countedChannels;
@@ -135,8 +136,8 @@ class ReplyProgramsController : public ScreenController {
     Q_PROPERTY(QStringList days READ days NOTIFY changed)
     Q_PROPERTY(int selectedDay READ selectedDay NOTIFY changed)
     Q_PROPERTY(int selectedProgram READ selectedProgram NOTIFY selectionChanged)
-    // One map per programme of the chosen day: title, times, archive.
-    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY changed)
+    // The chosen day's programmes; a row's time is its start and stop.
+    Q_PROPERTY(ProgramListModel* programmes READ programmes CONSTANT)
 public:
     explicit ReplyProgramsController(QObject* parent = nullptr);
     explicit ReplyProgramsController(AppStores* stores, QObject* parent = nullptr);
@@ -147,7 +148,7 @@ public:
     QStringList days() const { return m_days; }
     int selectedDay() const { return m_selectedDay; }
     int selectedProgram() const { return m_selectedProgram; }
-    QVariantList programmes() const { return m_shown; }
+    ProgramListModel* programmes() { return &m_shown; }
 
     // The day a programme belongs to: its start's local date, "dd MMM, yyyy" with English month
     // names; "" when the start is not a number.
@@ -170,7 +171,7 @@ private:
     ProgramList m_programs;
     QStringList m_labels; // the day of each programme, in guide order
     QStringList m_days;
-    QVariantList m_shown;
+    ProgramListModel m_shown;
     int m_selectedDay = 0;
     int m_selectedProgram = -1;
 };

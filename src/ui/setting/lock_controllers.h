@@ -100,7 +100,6 @@ public:
     QString kind() const;
     void setKind(const QString& kind);
     LockCategoryRowsModel* categories() { return &m_rows; }
-    const QStringList& hiddenIds() const { return m_hidden; }
 
     // A row clicked: its category is hidden, or shown again.
     Q_INVOKABLE void toggle(int row);

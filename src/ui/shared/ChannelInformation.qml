@@ -10,15 +10,17 @@ Column {
     id: root
     property string title
     property string icon
-    // Up to two {live, time, title}.
-    property var programs: []
+    // The guide rows (a ProgramListModel): the first two show.
+    property var programs: null
     spacing: 5
 
     component Programme: Row {
-        property var entry
+        property bool live
+        property string time
+        property string title
         spacing: 5
         Rectangle {
-            visible: !!parent.entry.live
+            visible: parent.live
             width: 40
             height: 17
             radius: 4
@@ -26,8 +28,8 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             Text { anchors.centerIn: parent; text: "Live"; color: "white"; font.family: AppFonts.family; font.pixelSize: 11 }
         }
-        Text { width: 80; text: parent.entry.time ?? ""; color: "white"; font.family: AppFonts.family; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
-        Text { text: parent.entry.title ?? ""; color: "white"; font.family: AppFonts.family; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
+        Text { width: 80; text: parent.time; color: "white"; font.family: AppFonts.family; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
+        Text { text: parent.title; color: "white"; font.family: AppFonts.family; font.pixelSize: 17; anchors.verticalCenter: parent.verticalCenter }
     }
 
     Row {
@@ -68,7 +70,18 @@ Column {
     Item {
         width: parent.width
         height: 24
-        Programme { objectName: "currentProgramme"; anchors.left: parent.left; visible: root.programs.length > 0; entry: root.programs.length > 0 ? root.programs[0] : ({}) }
-        Programme { objectName: "nextProgramme"; anchors.right: parent.right; visible: root.programs.length > 1; entry: root.programs.length > 1 ? root.programs[1] : ({}) }
+        Repeater {
+            model: root.programs
+            // The programme on air on the left, the next one on the right.
+            Programme {
+                objectName: index === 0 ? "currentProgramme" : "nextProgramme"
+                visible: index < 2
+                anchors.left: index === 0 ? parent.left : undefined
+                anchors.right: index === 1 ? parent.right : undefined
+                live: model.live
+                time: model.time
+                title: model.title
+            }
+        }
     }
 }

@@ -265,35 +265,25 @@ MouseArea {
     AppDialog {
         id: chooser
         objectName: "trackChooser"
-        property bool subtitles: true
-        property var choice: ({})
         contentLeft: 5
         contentTop: 0
         contentRight: 5
         contentBottom: 15
+        title: bar.choices.title
+        width: bar.choices.dialogWidth
+        height: bar.choices.dialogHeight
         function openFor(forSubtitles) {
-            const c = forSubtitles ? bar.subtitleChooser() : bar.audioChooser()
-            if (!c.labels)
-                return // nothing to choose: the toast says so
-            subtitles = forSubtitles
-            choice = c
-            title = c.title
-            width = c.width
-            height = c.height
-            open()
+            if (bar.prepareChooser(forSubtitles))
+                open() // otherwise nothing to choose: the toast says so
         }
         content: Component {
             SetSubtitleWidget {
-                labels: chooser.choice.labels ?? []
-                selected: chooser.choice.selected ?? -1
+                choices: bar.choices
+                selected: bar.choices.selected
                 onConfirmed: (position) => {
                     chooser.close()
-                    if (position < 0)
-                        return
-                    if (chooser.subtitles)
-                        bar.chooseSubtitle(position)
-                    else
-                        bar.chooseAudio(position)
+                    if (position >= 0)
+                        bar.choose(position)
                 }
                 onCancelled: chooser.close()
             }

@@ -8,7 +8,8 @@ import Qiro.Controls
 // The content of the track chooser: one row per choice, the chosen one checked; OK applies it.
 Item {
     id: root
-    property var labels: []
+    // A TrackChoicesModel: one label per row.
+    property var choices: null
     property int selected: -1
     signal confirmed(int position)
     signal cancelled()
@@ -32,11 +33,11 @@ Item {
         anchors.bottomMargin: 20
         clip: true
         spacing: 5
-        model: root.labels
+        model: root.choices
         boundsBehavior: Flickable.StopAtBounds
         delegate: CheckItem {
             width: list.width
-            title: modelData
+            title: model.label
             isChecked: index === root.selected
             onTap: root.selected = index
         }

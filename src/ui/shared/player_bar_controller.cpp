@@ -159,21 +159,16 @@ void PlayerBarController::setStreamTitle(const QString& title)
 
 void PlayerBarController::refreshPrograms()
 {
-    QVariantList rows;
+    QList<ProgramRow> rows;
     if (m_channel && m_channel->programs && stores()) {
         const UtilRepository& util = *stores()->services().util;
         const QDateTime now = clock::now();
         for (qsizetype i = 0; i < std::min<qsizetype>(2, m_channel->programs->size()); ++i) {
             const ProgramModel& p = *m_channel->programs->at(i);
-            rows << QVariantMap {{QStringLiteral("live"), p.isOnAir(now)},
-                                 {QStringLiteral("time"), util.programStart(p)},
-                                 {QStringLiteral("title"), UtilRepository::programTitle(p)}};
+            rows.append({UtilRepository::programTitle(p), util.programStart(p), p.isOnAir(now)});
         }
     }
-    if (rows == m_programs)
-        return;
-    m_programs = rows;
-    emit programsChanged();
+    m_programs.setRows(std::move(rows));
 }
 
 bool PlayerBarController::keyPressed(int key)
@@ -242,16 +237,15 @@ void PlayerBarController::setVolumeFraction(double fraction)
         m_engine->setVolume(MpvEngine::kMaxVolume * fraction);
 }
 
-QVariantMap PlayerBarController::chooser(bool subtitles)
+bool PlayerBarController::prepareChooser(bool subtitles)
 {
     if (!m_engine || !stores())
-        return {};
+        return false;
     const Services& s = stores()->services();
     const PlayerRepository::TrackChooser c = subtitles ? s.player->setSubtitle(*m_engine) : s.player->setAutioTrack(*m_engine);
-    (subtitles ? m_subtitleChoices : m_audioChoices) = c.choices;
     if (c.choices.isEmpty()) {
         s.util->showToast(c.emptyText);
-        return {};
+        return false;
     }
     QStringList labels;
     for (const Track& t : c.choices) {
@@ -262,27 +256,19 @@ QVariantMap PlayerBarController::chooser(bool subtitles)
         else
             labels << t.language.value_or(QString()).toUpper();
     }
-    return {{QStringLiteral("title"), c.title},
-            {QStringLiteral("labels"), labels},
-            {QStringLiteral("selected"), c.selected},
-            {QStringLiteral("width"), PlayerRepository::kChooserWidth},
-            {QStringLiteral("height"), c.dialogHeight}};
+    m_choices.set(subtitles, c.title, c.choices, labels, c.selected);
+    return true;
 }
 
-QVariantMap PlayerBarController::subtitleChooser() { return chooser(true); }
-
-QVariantMap PlayerBarController::audioChooser() { return chooser(false); }
-
-void PlayerBarController::chooseSubtitle(int position)
+void PlayerBarController::choose(int row)
 {
-    if (m_engine && position >= 0 && position < m_subtitleChoices.size())
-        m_engine->setSubtitleTrack(m_subtitleChoices[position]);
-}
-
-void PlayerBarController::chooseAudio(int position)
-{
-    if (m_engine && position >= 0 && position < m_audioChoices.size())
-        m_engine->setAudioTrack(m_audioChoices[position]);
+    const std::optional<Track> track = m_choices.track(row);
+    if (!m_engine || !track)
+        return;
+    if (m_choices.subtitles())
+        m_engine->setSubtitleTrack(*track);
+    else
+        m_engine->setAudioTrack(*track);
 }
 
 } // namespace qiro

@@ -8,7 +8,9 @@
 #include "core/repositories/util_repository.h"
 #include "core/util/countdown.h"
 #include "player/mpv_engine.h"
+#include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
+#include "ui/shared/track_choices_model.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -57,7 +59,8 @@ class PlayerBarController : public ScreenController {
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString channelTitle READ channelTitle NOTIFY contentChanged)
     Q_PROPERTY(QString channelIcon READ channelIcon NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList programs READ programs NOTIFY programsChanged)
+    Q_PROPERTY(ProgramListModel* programs READ programs CONSTANT)
+    Q_PROPERTY(TrackChoicesModel* choices READ choices CONSTANT)
     Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
 public:
     enum Status { None, Buffering, Playing, Error };
@@ -81,7 +84,7 @@ public:
     QString title() const { return m_title; }
     QString channelTitle() const { return m_channel ? m_channel->title : QString(); }
     QString channelIcon() const { return m_channel ? m_channel->icon : QString(); }
-    QVariantList programs() const { return m_programs; }
+    ProgramListModel* programs() { return &m_programs; }
     // Read once, when the player is made: a change in the settings applies to later players.
     double subtitleSize() const { return m_subtitleSize; }
     ControlsVisibility& visibility() { return m_visibility; }
@@ -111,12 +114,12 @@ public:
     Q_INVOKABLE void skip(bool next) { emit skipRequested(next); }
     Q_INVOKABLE void back() { emit backRequested(); }
 
-    // The chooser to open: {title, labels, selected, width, height}; empty (after a toast) when
+    // Fills `choices` with the subtitle or audio tracks to choose from; false (after a toast) when
     // there is nothing to choose.
-    Q_INVOKABLE QVariantMap subtitleChooser();
-    Q_INVOKABLE QVariantMap audioChooser();
-    Q_INVOKABLE void chooseSubtitle(int position);
-    Q_INVOKABLE void chooseAudio(int position);
+    Q_INVOKABLE bool prepareChooser(bool subtitles);
+    // Plays the track of a row of `choices`.
+    Q_INVOKABLE void choose(int row);
+    TrackChoicesModel* choices() { return &m_choices; }
 
 signals:
     void engineChanged();
@@ -125,7 +128,6 @@ signals:
     void smallChanged();
     void panelsShownChanged();
     void contentChanged();
-    void programsChanged();
     void subtitleSizeChanged();
     void backRequested();
     void skipRequested(bool next);
@@ -134,7 +136,6 @@ private:
     void attach(AppStores& stores) override;
     void setStatus(Status status);
     void setContent(ContentsType kind, const QString& id, const QString& seriesId, const QString& title);
-    QVariantMap chooser(bool subtitles);
 
     QPointer<MpvEngine> m_engine;
     ControlsVisibility m_visibility;
@@ -145,10 +146,9 @@ private:
     ContentsType m_kind = ContentsType::none;
     QString m_title;
     std::shared_ptr<ChannelModel> m_channel;
-    QVariantList m_programs;
+    ProgramListModel m_programs;
     double m_subtitleSize = UtilRepository::kDefaultSubtitleSize;
-    TrackList m_subtitleChoices;
-    TrackList m_audioChoices;
+    TrackChoicesModel m_choices;
 };
 
 } // namespace qiro
