@@ -26,7 +26,7 @@
 #include <QTimeZone>
 
 using namespace qiro;
-using Status = PlayerBarController::Status;
+using Status = StreamStatus::Status;
 
 class TestPlayerBar : public QObject {
     Q_OBJECT

@@ -186,18 +186,24 @@ QCoro::Task<> ContentBloc::onContinue(AddToContinueMovies e)
         emit recordMarked(ContentsType::movie, e.id);
 }
 
-QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
+QCoro::Task<bool> ContentBloc::searchPause(bool primary)
 {
-    QPointer<ContentBloc> self(this);
     // Only the latest edit of a search text is published once its pause is over. The pauses of
     // quick keystrokes may end out of order (coarse timers), and the search screen's text takes no
     // part in the state's equality: publishing every edit could leave an older text, or drop the
     // latest one as equal to the state before it.
-    const quint64 edit = ++m_searchEdits[e.isPrimary];
+    QPointer<ContentBloc> self(this);
+    const quint64 edit = ++m_searchEdits[primary];
     emitState(withStatus(ContentProcessStatus::SEARCH));
     auto pause = QCoro::sleepFor(kSearchPause);
     co_await pause;
-    if (!self || edit != m_searchEdits[e.isPrimary])
+    co_return self&& edit == m_searchEdits[primary];
+}
+
+QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
+{
+    auto pausing = searchPause(e.isPrimary);
+    if (!co_await pausing)
         co_return;
     ContentState s = withStatus(ContentProcessStatus::SEARCHED);
     if (e.isPrimary)
@@ -209,12 +215,8 @@ QCoro::Task<> ContentBloc::onSearch(SearchContentTitle e)
 
 QCoro::Task<> ContentBloc::onClearSearch(ClearContentSearch e)
 {
-    QPointer<ContentBloc> self(this);
-    const quint64 edit = ++m_searchEdits[e.isPrimary];
-    emitState(withStatus(ContentProcessStatus::SEARCH));
-    auto pause = QCoro::sleepFor(kSearchPause);
-    co_await pause;
-    if (!self || edit != m_searchEdits[e.isPrimary])
+    auto pausing = searchPause(e.isPrimary);
+    if (!co_await pausing)
         co_return;
     ContentState s = withStatus(ContentProcessStatus::SEARCHED);
     if (e.isPrimary) {

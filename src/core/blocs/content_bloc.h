@@ -135,6 +135,9 @@ private:
     QCoro::Task<> onWatched(WatchedContent e);
     QCoro::Task<> onLiked(LikedContent e);
     QCoro::Task<> onContinue(AddToContinueMovies e);
+    // Publishes the searching state and waits out the typing pause: true when this edit is still
+    // the latest of its search field and the store is still there.
+    QCoro::Task<bool> searchPause(bool primary);
     QCoro::Task<> onSearch(SearchContentTitle e);
     QCoro::Task<> onClearSearch(ClearContentSearch e);
     QCoro::Task<> onClearLocal(ClearLocalContent e);

@@ -273,10 +273,8 @@ QCoro::Task<> ChannelsController::loadGuide()
         const ProgramList shown = from < 0 ? ProgramList() : all.mid(from, kMaxProgrammes);
         channel->programs = shown;
         const UtilRepository& util = *stores()->services().util;
-        QList<ProgramRow> rows;
-        for (const auto& p : shown)
-            rows.append({UtilRepository::programTitle(*p), util.programTimes(*p, QLatin1String("   ~ "))});
-        m_programmes.setRows(std::move(rows));
+        m_programmes.setRows(
+            programRows(shown, shown.size(), [&util](const ProgramModel& p) { return util.programTimes(p, QLatin1String("   ~ ")); }));
         for (const auto& bar : std::as_const(m_bars))
             if (bar)
                 bar->refreshPrograms();

@@ -3,7 +3,20 @@
 
 #include "ui/controls/program_list_model.h"
 
+#include "core/repositories/util_repository.h"
+
 namespace qiro {
+
+QList<ProgramRow> programRows(const ProgramList& programs, qsizetype most, const std::function<QString(const ProgramModel&)>& time,
+                              const std::optional<QDateTime>& now)
+{
+    QList<ProgramRow> rows;
+    for (qsizetype i = 0; i < std::min(most, programs.size()); ++i) {
+        const ProgramModel& p = *programs[i];
+        rows.append({UtilRepository::programTitle(p), time(p), now && p.isOnAir(*now), p.hasArchive});
+    }
+    return rows;
+}
 
 QVariant ProgramListModel::data(const QModelIndex& index, int role) const
 {

@@ -5,8 +5,13 @@
 
 #include <QString>
 
+#include "core/models/catalogue.h"
+
 #include <QAbstractListModel>
+#include <QDateTime>
 #include <QList>
+
+#include <functional>
 
 namespace qiro {
 
@@ -20,6 +25,11 @@ struct ProgramRow {
 
     bool operator==(const ProgramRow&) const = default;
 };
+
+// The rows of the first `most` programmes of a guide: titles decoded, each time text as `time`
+// writes it, and the one on air at `now` marked live (when `now` is given).
+QList<ProgramRow> programRows(const ProgramList& programs, qsizetype most, const std::function<QString(const ProgramModel&)>& time,
+                              const std::optional<QDateTime>& now = std::nullopt);
 
 // The guide rows of the live TV screen, the control bar and the catch-up screens. Setting the same
 // rows again changes nothing, so a refresh that brings no news does not rebuild a delegate.

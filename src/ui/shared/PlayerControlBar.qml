@@ -59,12 +59,12 @@ MouseArea {
         objectName: "spinner"
         anchors.centerIn: parent
         size: 80
-        visible: bar.status === PlayerBarController.Buffering
+        visible: bar.status === StreamStatus.Buffering
     }
     NosignalWidget {
         objectName: "noSignal"
         anchors.fill: parent
-        visible: bar.status === PlayerBarController.Error
+        visible: bar.status === StreamStatus.Error
     }
 
     component BarButton: AbstractButton {

@@ -4,45 +4,16 @@
 #include "player_bar_controller.h"
 
 #include "core/blocs/app_stores.h"
-#include "core/blocs/content_bloc.h"
-#include "core/blocs/episods_bloc.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/util_repository.h"
 #include "core/util/clock.h"
-#include "core/util/text_keys.h"
 #include "player/mpv_engine.h"
 
 namespace qiro {
 
-ControlsVisibility::ControlsVisibility(QObject* parent) : QObject(parent)
-{
-    connect(&m_hide, &Countdown::timeout, this, [this] { set(false); });
-}
-
-void ControlsVisibility::mouseMoved()
-{
-    if (m_shown)
-        return;
-    set(true);
-    m_hide.start();
-}
-
-void ControlsVisibility::mouseLeft()
-{
-    m_hide.stop();
-    set(false);
-}
-
-void ControlsVisibility::set(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    emit shownChanged();
-}
-
 PlayerBarController::PlayerBarController(QObject* parent) : ScreenController(parent)
 {
+    connect(&m_status, &StreamStatus::statusChanged, this, &PlayerBarController::statusChanged);
     connect(&m_visibility, &ControlsVisibility::shownChanged, this, [this] {
         // Which programme is on air changes with the time: it is worked out again for every showing.
         if (m_visibility.shown())
@@ -56,7 +27,11 @@ PlayerBarController::PlayerBarController(AppStores* stores, QObject* parent) : P
 
 void PlayerBarController::attach(AppStores& stores)
 {
-    m_subtitleSize = stores.services().util->getSubtitleSize();
+    const Services& services = stores.services();
+    m_util = services.util.get();
+    m_player = services.player;
+    m_watch.setStores(&stores);
+    m_subtitleSize = m_util->getSubtitleSize();
     emit subtitleSizeChanged();
 }
 
@@ -64,45 +39,10 @@ void PlayerBarController::setEngine(MpvEngine* engine)
 {
     if (m_engine == engine)
         return;
-    if (m_engine)
-        disconnect(m_engine, nullptr, this, nullptr);
     m_engine = engine;
-    if (m_engine) {
-        // The no-signal picture, once shown, stays until the engine plays again or its buffering changes.
-        connect(m_engine, &MpvEngine::bufferingChanged, this, [this](bool buffering) { setStatus(buffering ? Buffering : Playing); });
-        connect(m_engine, &MpvEngine::playingChanged, this, [this](bool playing) {
-            if (playing)
-                setStatus(Playing);
-        });
-        // Lost from where it stands: only playing on from there takes the picture away (libmpv
-        // may still report that last position after an error or the end).
-        const auto lost = [this] {
-            setStatus(Error);
-            m_errorAt = m_engine->position();
-        };
-        // A live stream that comes to its end (the server closed it) holds its last frame: it
-        // shows as lost, and play opens it again.
-        connect(m_engine, &MpvEngine::endedChanged, this, [this, lost] {
-            if (m_engine->ended() && isChannel())
-                lost();
-        });
-        connect(m_engine, &MpvEngine::errorOccurred, this, lost);
-        // libmpv logs errors it recovers from (a hardware decoder that cannot be opened, before it
-        // decodes in software): a stream that goes on playing takes the no-signal picture away.
-        connect(m_engine, &MpvEngine::positionChanged, this, [this] {
-            if (m_status == Error && m_engine->position() - m_errorAt >= kRecovered)
-                setStatus(Playing);
-        });
-    }
+    m_status.setEngine(engine);
+    m_transport.setEngine(engine);
     emit engineChanged();
-}
-
-void PlayerBarController::setStatus(Status status)
-{
-    if (m_status == status)
-        return;
-    m_status = status;
-    emit statusChanged();
 }
 
 void PlayerBarController::setSmall(bool small)
@@ -118,13 +58,9 @@ void PlayerBarController::setContent(ContentsType kind, const QString& id, const
 {
     m_kind = kind;
     m_title = title;
-    if (!m_recorded && stores() && !id.isEmpty()) {
-        m_recorded = true;
-        if (kind == ContentsType::episod)
-            stores()->episods()->watched(stores(), seriesId + QLatin1Char('-') + id);
-        else
-            stores()->content()->watched(kind, id);
-    }
+    m_status.setLive(kind == ContentsType::channel);
+    m_transport.setLive(kind == ContentsType::channel);
+    m_watch.itemShown(kind, id, seriesId);
     emit contentChanged();
 }
 
@@ -159,105 +95,33 @@ void PlayerBarController::setStreamTitle(const QString& title)
 
 void PlayerBarController::refreshPrograms()
 {
-    QList<ProgramRow> rows;
-    if (m_channel && m_channel->programs && stores()) {
-        const UtilRepository& util = *stores()->services().util;
-        const QDateTime now = clock::now();
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, m_channel->programs->size()); ++i) {
-            const ProgramModel& p = *m_channel->programs->at(i);
-            rows.append({UtilRepository::programTitle(p), util.programStart(p), p.isOnAir(now)});
-        }
+    if (!m_channel || !m_channel->programs || !m_util) {
+        m_programs.setRows({});
+        return;
     }
-    m_programs.setRows(std::move(rows));
+    // The programme on air and the next one, each by its start.
+    const UtilRepository& util = *m_util;
+    m_programs.setRows(programRows(
+        *m_channel->programs, 2, [&util](const ProgramModel& p) { return util.programStart(p); }, clock::now()));
 }
 
 bool PlayerBarController::keyPressed(int key)
 {
-    switch (key) {
-    case Qt::Key_Escape: back(); return true;
-    case Qt::Key_Space: toggle(); return true;
-    case Qt::Key_Right: seekForward(); return true;
-    case Qt::Key_Left: seekPreview(); return true;
-    case Qt::Key_Up:
-        if (m_engine)
-            PlayerRepository::volumUp(*m_engine);
-        return true;
-    case Qt::Key_Down:
-        if (m_engine)
-            PlayerRepository::volumDown(*m_engine);
-        return true;
-    default: return false;
+    switch (playerKeyOf(key)) {
+    case PlayerKey::None: return false;
+    case PlayerKey::Back: back(); break;
+    case PlayerKey::Toggle: m_transport.toggle(); break;
+    case PlayerKey::SeekForward: m_transport.seekForward(); break;
+    case PlayerKey::SeekPreview: m_transport.seekPreview(); break;
+    case PlayerKey::VolumeUp: m_transport.volumeKey(true); break;
+    case PlayerKey::VolumeDown: m_transport.volumeKey(false); break;
     }
-}
-
-void PlayerBarController::toggle()
-{
-    if (!m_engine)
-        return;
-    if (m_engine->ended() && isChannel() && !m_engine->queue().isEmpty())
-        m_engine->open(m_engine->queue().first());
-    else
-        m_engine->toggle();
-}
-
-void PlayerBarController::seekForward()
-{
-    if (m_engine)
-        PlayerRepository::seekForward(*m_engine);
-}
-
-void PlayerBarController::seekPreview()
-{
-    if (m_engine)
-        PlayerRepository::seekPreview(*m_engine);
-}
-
-void PlayerBarController::seekToFraction(double fraction)
-{
-    if (m_engine)
-        m_engine->seekTo(std::chrono::microseconds(
-            static_cast<qint64>(static_cast<double>(m_engine->duration().count()) * std::clamp(fraction, 0.0, 1.0))));
-}
-
-void PlayerBarController::volumeUpButton()
-{
-    if (m_engine && m_engine->volume() < MpvEngine::kMaxVolume)
-        PlayerRepository::volumUp(*m_engine);
-}
-
-void PlayerBarController::volumeDownButton()
-{
-    if (m_engine && m_engine->volume() > 0)
-        PlayerRepository::volumDown(*m_engine);
-}
-
-void PlayerBarController::setVolumeFraction(double fraction)
-{
-    if (m_engine)
-        m_engine->setVolume(MpvEngine::kMaxVolume * fraction);
+    return true;
 }
 
 bool PlayerBarController::prepareChooser(bool subtitles)
 {
-    if (!m_engine || !stores())
-        return false;
-    const Services& s = stores()->services();
-    const PlayerRepository::TrackChooser c = subtitles ? s.player->setSubtitle(*m_engine) : s.player->setAutioTrack(*m_engine);
-    if (c.choices.isEmpty()) {
-        s.util->showToast(c.emptyText);
-        return false;
-    }
-    QStringList labels;
-    for (const Track& t : c.choices) {
-        if (t.id == QLatin1String("no"))
-            labels << s.util->getText(text::off).toUpper();
-        else if (t.id == QLatin1String("auto"))
-            labels << s.util->getText(text::auto_).toUpper();
-        else
-            labels << t.language.value_or(QString()).toUpper();
-    }
-    m_choices.set(subtitles, c.title, c.choices, labels, c.selected);
-    return true;
+    return m_engine && m_player && m_util && m_choices.fill(subtitles, *m_engine, *m_player, *m_util);
 }
 
 void PlayerBarController::choose(int row)

@@ -6,11 +6,14 @@
 #include "core/models/catalogue.h"
 #include "core/player/player_engine.h"
 #include "core/repositories/util_repository.h"
-#include "core/util/countdown.h"
 #include "player/mpv_engine.h"
 #include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
+#include "ui/shared/controls_visibility.h"
+#include "ui/shared/player_transport.h"
+#include "ui/shared/stream_status.h"
 #include "ui/shared/track_choices_model.h"
+#include "ui/shared/watch_recorder.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -21,36 +24,18 @@
 
 namespace qiro {
 
-// Shows and hides the player's control panels: hidden at first; the mouse moving over the player
-// shows them and hides them again a while later (movement while they are shown does not restart
-// that time); the mouse leaving hides them at once.
-class ControlsVisibility : public QObject {
-    Q_OBJECT
-public:
-    static constexpr std::chrono::seconds kShownFor {7};
+class PlayerRepository;
 
-    explicit ControlsVisibility(QObject* parent = nullptr);
-    bool shown() const { return m_shown; }
-    void mouseMoved();
-    void mouseLeft();
-
-signals:
-    void shownChanged();
-
-private:
-    void set(bool shown);
-    bool m_shown = false;
-    Countdown m_hide {kShownFor};
-};
-
-// The player's control bar: what its status layer shows, the control panels' visibility, the
-// channel information, the keys, the volume and seek controls and the track choosers. Its owner
-// (a player screen) sets the engine and the item playing, and hears back, skip and episodes.
+// The player's control bar for QML, wired here from parts that each do one job: the status layer
+// (StreamStatus), the panels' visibility (ControlsVisibility), the engine actions of the keys and
+// buttons (PlayerTransport), the channel's programme rows (ProgramListModel), the track chooser
+// (TrackChoicesModel) and the first item's watched mark (WatchRecorder). Its owner (a player
+// screen) sets the engine and the item playing, and hears back, skip and episodes.
 class PlayerBarController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qiro::MpvEngine* engine READ engine WRITE setEngine NOTIFY engineChanged)
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(qiro::StreamStatus::Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsShownChanged)
     Q_PROPERTY(bool small READ small WRITE setSmall NOTIFY smallChanged)
     Q_PROPERTY(bool panelsShown READ panelsShown NOTIFY panelsShownChanged)
@@ -63,18 +48,12 @@ class PlayerBarController : public ScreenController {
     Q_PROPERTY(TrackChoicesModel* choices READ choices CONSTANT)
     Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
 public:
-    enum Status { None, Buffering, Playing, Error };
-    Q_ENUM(Status)
-
-    // How far a stream must play on after an error to count as playing again.
-    static constexpr std::chrono::seconds kRecovered {1};
-
     explicit PlayerBarController(QObject* parent = nullptr);
     PlayerBarController(AppStores* stores, QObject* parent);
 
     MpvEngine* engine() const { return m_engine; }
     void setEngine(MpvEngine* engine);
-    Status status() const { return m_status; }
+    StreamStatus::Status status() const { return m_status.status(); }
     bool controlsShown() const { return m_visibility.shown(); }
     bool small() const { return m_small; }
     void setSmall(bool small);
@@ -103,14 +82,14 @@ public:
     // A key pressed (or repeated) while the player has the focus; true when it was the player's.
     Q_INVOKABLE bool keyPressed(int key);
 
-    Q_INVOKABLE void toggle();
-    Q_INVOKABLE void seekForward();
-    Q_INVOKABLE void seekPreview();
-    Q_INVOKABLE void seekToFraction(double fraction);
+    Q_INVOKABLE void toggle() { m_transport.toggle(); }
+    Q_INVOKABLE void seekForward() { m_transport.seekForward(); }
+    Q_INVOKABLE void seekPreview() { m_transport.seekPreview(); }
+    Q_INVOKABLE void seekToFraction(double fraction) { m_transport.seekToFraction(fraction); }
     // The buttons keep to the volume's scale; the keys do not.
-    Q_INVOKABLE void volumeUpButton();
-    Q_INVOKABLE void volumeDownButton();
-    Q_INVOKABLE void setVolumeFraction(double fraction);
+    Q_INVOKABLE void volumeUpButton() { m_transport.volumeButton(true); }
+    Q_INVOKABLE void volumeDownButton() { m_transport.volumeButton(false); }
+    Q_INVOKABLE void setVolumeFraction(double fraction) { m_transport.setVolumeFraction(fraction); }
     Q_INVOKABLE void skip(bool next) { emit skipRequested(next); }
     Q_INVOKABLE void back() { emit backRequested(); }
 
@@ -134,15 +113,16 @@ signals:
 
 private:
     void attach(AppStores& stores) override;
-    void setStatus(Status status);
     void setContent(ContentsType kind, const QString& id, const QString& seriesId, const QString& title);
 
     QPointer<MpvEngine> m_engine;
+    QPointer<UtilRepository> m_util;
+    std::shared_ptr<PlayerRepository> m_player;
+    StreamStatus m_status;
     ControlsVisibility m_visibility;
-    Status m_status = None;
-    std::chrono::microseconds m_errorAt {0};
+    PlayerTransport m_transport;
+    WatchRecorder m_watch;
     bool m_small = false;
-    bool m_recorded = false;
     ContentsType m_kind = ContentsType::none;
     QString m_title;
     std::shared_ptr<ChannelModel> m_channel;

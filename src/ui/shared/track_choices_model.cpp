@@ -4,6 +4,8 @@
 #include "ui/shared/track_choices_model.h"
 
 #include "core/repositories/player_repository.h"
+#include "core/repositories/util_repository.h"
+#include "core/util/text_keys.h"
 
 namespace qiro {
 
@@ -24,6 +26,26 @@ void TrackChoicesModel::set(bool subtitles, QString title, TrackList tracks, QSt
     m_selected = selected;
     endResetModel();
     emit choicesChanged();
+}
+
+bool TrackChoicesModel::fill(bool subtitles, const PlayerEngine& engine, const PlayerRepository& player, UtilRepository& util)
+{
+    const PlayerRepository::TrackChooser c = subtitles ? player.setSubtitle(engine) : player.setAutioTrack(engine);
+    if (c.choices.isEmpty()) {
+        util.showToast(c.emptyText);
+        return false;
+    }
+    QStringList labels;
+    for (const Track& t : c.choices) {
+        if (t.id == QLatin1String("no"))
+            labels << util.getText(text::off).toUpper();
+        else if (t.id == QLatin1String("auto"))
+            labels << util.getText(text::auto_).toUpper();
+        else
+            labels << t.language.value_or(QString()).toUpper();
+    }
+    set(subtitles, c.title, c.choices, labels, c.selected);
+    return true;
 }
 
 int TrackChoicesModel::dialogWidth() const { return PlayerRepository::kChooserWidth; }

@@ -9,6 +9,9 @@
 
 namespace qiro {
 
+class PlayerRepository;
+class UtilRepository;
+
 // The rows of the track chooser: one label per choice (AUTO, OFF, then the tracks' languages), the
 // engine's current choice, the dialog's title, and its size, whose height follows the row count.
 class TrackChoicesModel : public QAbstractListModel {
@@ -31,6 +34,9 @@ public:
 
     // Shows another chooser: `labels` name `tracks` row by row.
     void set(bool subtitles, QString title, TrackList tracks, QStringList labels, int selected);
+    // Fills the rows with the engine's subtitle or audio tracks to choose from (AUTO and OFF in the
+    // selected language first); false, after a toast, when there is nothing to choose.
+    bool fill(bool subtitles, const PlayerEngine& engine, const PlayerRepository& player, UtilRepository& util);
 
     QString title() const { return m_title; }
     int selected() const { return m_selected; }
