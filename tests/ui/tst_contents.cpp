@@ -222,6 +222,46 @@ private slots:
         QCOMPARE(categoryMoves.size(), moves);
     }
 
+    // In the grid Up and Down move by a row (Down from above the last row's gap goes to the last
+    // item) and Enter opens the selected poster; in the categories they are not the screen's keys.
+    void gridRowsAndOpeningByKeyboard()
+    {
+        load();
+        auto c = screen();
+        // A category of more than a row whose last row is short.
+        constexpr int columns = ContentsController::kGridColumns;
+        int count = 0;
+        for (int row = 0; row < c->categories()->count() && !(count > columns && count % columns != 0); ++row) {
+            c->selectCategory(row);
+            count = c->items()->count();
+        }
+        QVERIFY2(count > columns && count % columns != 0, qPrintable(QString::number(count)));
+        QVERIFY(!c->moveDown() && !c->moveUp() && !c->openSelected());
+        QCOMPARE(c->itemPosition(), -1);
+
+        c->switchFocusArea();
+        QSignalSpy itemMoves(c.get(), &ContentsController::itemMoved);
+        QVERIFY(c->moveUp()); // the first row: stays
+        QCOMPARE(c->itemPosition(), 0);
+        QVERIFY(c->moveDown());
+        QCOMPARE(c->itemPosition(), columns);
+        QVERIFY(c->moveUp());
+        QCOMPARE(c->itemPosition(), 0);
+        QCOMPARE(itemMoves.size(), 2);
+        const int lastRowStart = (count - 1) / columns * columns;
+        c->hoverItem(lastRowStart - 1); // the end of the row above the last, which is shorter
+        QVERIFY(c->moveDown());
+        QCOMPARE(c->itemPosition(), count - 1);
+        QVERIFY(c->moveDown()); // the last row: stays
+        QCOMPARE(c->itemPosition(), count - 1);
+
+        QSignalSpy requested(c.get(), &ContentsController::detailRequested);
+        QVERIFY(c->openSelected());
+        QVERIFY(c->openSelected()); // the detail screen is on its way: once
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested[0][1].toString(), c->items()->at(count - 1)->id);
+    }
+
     // The counts leave the search out; the grid applies it inside the selected category.
     void countsIgnoreTheSearch()
     {
@@ -390,6 +430,10 @@ private slots:
         QTRY_VERIFY(grid->hasActiveFocus());
         QCOMPARE(controller->itemPosition(), 0);
         QTest::keyClick(qml.window, Qt::Key_Right);
+        QCOMPARE(controller->itemPosition(), 1);
+        QTest::keyClick(qml.window, Qt::Key_Down);
+        QCOMPARE(controller->itemPosition(), 1 + ContentsController::kGridColumns);
+        QTest::keyClick(qml.window, Qt::Key_Up);
         QCOMPARE(controller->itemPosition(), 1);
         QTest::keyClick(qml.window, Qt::Key_Tab);
         QTRY_VERIFY(categories->hasActiveFocus());

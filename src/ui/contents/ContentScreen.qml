@@ -31,6 +31,13 @@ BackgroundWidget {
         case Qt.Key_Escape: root.goBack(); break
         case Qt.Key_Left: controller.moveLeft(); break
         case Qt.Key_Right: controller.moveRight(); break
+        // In the grid, Up and Down move by a row and Enter or Space opens the poster; in the
+        // categories they are not the screen's.
+        case Qt.Key_Up: if (!controller.moveUp()) return; break
+        case Qt.Key_Down: if (!controller.moveDown()) return; break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space: if (!controller.openSelected()) return; break
         default: return
         }
         event.accepted = true
@@ -246,7 +253,7 @@ BackgroundWidget {
             GridView {
                 id: grid
                 objectName: "contentGrid"
-                readonly property int columns: 5
+                readonly property int columns: controller.gridColumns
                 readonly property real tileWidth: root.large ? 240 : 160
                 anchors.top: rightTop.bottom
                 anchors.bottom: parent.bottom

@@ -9,6 +9,7 @@
 #include "core/models/title_search.h"
 #include "core/repositories/storage_repository.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace qiro {
@@ -244,6 +245,37 @@ void ContentsController::moveLeft()
         highlight(m_categoryPosition - 1);
         emit categoryMoved(m_categoryPosition);
     }
+}
+
+bool ContentsController::moveUp()
+{
+    if (!m_gridFocused || m_itemPosition < kGridColumns)
+        return m_gridFocused;
+    setItemPosition(m_itemPosition - kGridColumns);
+    emit itemMoved(m_itemPosition);
+    return true;
+}
+
+bool ContentsController::moveDown()
+{
+    if (!m_gridFocused)
+        return false;
+    const int count = m_items.count();
+    const int lastRow = (count - 1) / kGridColumns;
+    if (m_itemPosition < 0 || m_itemPosition / kGridColumns >= lastRow)
+        return true;
+    setItemPosition(std::min(m_itemPosition + kGridColumns, count - 1));
+    emit itemMoved(m_itemPosition);
+    return true;
+}
+
+bool ContentsController::openSelected()
+{
+    if (!m_gridFocused)
+        return false;
+    if (m_itemPosition >= 0)
+        openItem(m_itemPosition);
+    return true;
 }
 
 void ContentsController::switchFocusArea()

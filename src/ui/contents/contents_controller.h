@@ -37,6 +37,7 @@ class ContentsController : public ScreenController {
     Q_PROPERTY(int itemPosition READ itemPosition NOTIFY itemPositionChanged)
     Q_PROPERTY(int sortMode READ sortMode NOTIFY changed)
     Q_PROPERTY(bool gridFocused READ gridFocused NOTIFY focusAreaChanged)
+    Q_PROPERTY(int gridColumns READ gridColumns CONSTANT)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
 public:
     explicit ContentsController(QObject* parent = nullptr);
@@ -53,6 +54,9 @@ public:
     int itemPosition() const { return m_itemPosition; }
     int sortMode() const { return static_cast<int>(m_sort); }
     bool gridFocused() const { return m_gridFocused; }
+    // The posters in a row of the grid.
+    static constexpr int kGridColumns = 5;
+    int gridColumns() const { return kGridColumns; }
     QString searchText() const;
     // The category whose items the grid shows; nullptr when none is.
     std::shared_ptr<CategoryModel> selectedCategory() const { return m_selected; }
@@ -60,6 +64,12 @@ public:
     // The keyboard: the next or previous position in the focused list, and the other list.
     Q_INVOKABLE void moveRight();
     Q_INVOKABLE void moveLeft();
+    // In the grid: one row up or down (from the last row's neighbour above, Down goes to the last
+    // item); false when the keys are the categories' (they do nothing there) or there is no row.
+    Q_INVOKABLE bool moveUp();
+    Q_INVOKABLE bool moveDown();
+    // In the grid: opens the selected item's detail screen (Enter, Space); false elsewhere.
+    Q_INVOKABLE bool openSelected();
     Q_INVOKABLE void switchFocusArea();
     // The mouse: a category row clicked, a tile entered, a tile clicked.
     Q_INVOKABLE void selectCategory(int position);
