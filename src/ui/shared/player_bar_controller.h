@@ -59,9 +59,21 @@ class PlayerBarController : public ScreenController {
     Q_PROPERTY(QString channelIcon READ channelIcon NOTIFY contentChanged)
     Q_PROPERTY(QVariantList programs READ programs NOTIFY programsChanged)
     Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
+    Q_PROPERTY(bool canSkipPrevious READ canSkipPrevious NOTIFY skipsChanged)
+    Q_PROPERTY(bool canSkipNext READ canSkipNext NOTIFY skipsChanged)
 public:
     enum Status { None, Buffering, Playing, Error };
     Q_ENUM(Status)
+
+    // The item playing as the desktop's media controls show it (its kind and id name it there).
+    struct NowPlaying {
+        ContentsType kind = ContentsType::none;
+        QString id;
+        QString title;
+        QString picture;
+        // The series of an episode, the category of a channel or a movie, when the stores know it.
+        QString album;
+    };
 
     // How far a stream must play on after an error to count as playing again.
     static constexpr std::chrono::seconds kRecovered {1};
@@ -85,6 +97,11 @@ public:
     // Read once, when the player is made: a change in the settings applies to later players.
     double subtitleSize() const { return m_subtitleSize; }
     ControlsVisibility& visibility() { return m_visibility; }
+    const NowPlaying& nowPlaying() const { return m_now; }
+    bool canSkipPrevious() const { return m_canSkipPrevious; }
+    bool canSkipNext() const { return m_canSkipNext; }
+    // The owner says whether a skip would move by its own end rules (nothing moves until it says).
+    void setSkippable(bool previous, bool next);
 
     // The item playing. The first one is recorded as watched (later ones by their owner).
     void setChannel(std::shared_ptr<ChannelModel> channel);
@@ -129,12 +146,14 @@ signals:
     void subtitleSizeChanged();
     void backRequested();
     void skipRequested(bool next);
+    void skipsChanged();
 
 private:
     void attach(AppStores& stores) override;
     void setStatus(Status status);
     void setContent(ContentsType kind, const QString& id, const QString& seriesId, const QString& title);
     QVariantMap chooser(bool subtitles);
+    QString categoryTitle(ContentsType kind, const QString& id) const;
 
     QPointer<MpvEngine> m_engine;
     ControlsVisibility m_visibility;
@@ -144,6 +163,9 @@ private:
     bool m_recorded = false;
     ContentsType m_kind = ContentsType::none;
     QString m_title;
+    NowPlaying m_now;
+    bool m_canSkipPrevious = false;
+    bool m_canSkipNext = false;
     std::shared_ptr<ChannelModel> m_channel;
     QVariantList m_programs;
     double m_subtitleSize = UtilRepository::kDefaultSubtitleSize;
