@@ -14,9 +14,12 @@
 
 #include "core/blocs/app_stores.h"
 #include "core/blocs/content_bloc.h"
+#include "core/blocs/episods_bloc.h"
+#include "core/repositories/player_repository.h"
 #include "player/mpv_engine.h"
 #include "ui/channels/channels_controller.h"
 #include "ui/controls/app_fonts.h"
+#include "ui/details/detail_controller.h"
 #include "ui/details/player_screen_controller.h"
 #include "ui/shared/mpris.h"
 #include "ui/shared/player_bar_controller.h"
@@ -196,7 +199,9 @@ private slots:
         qputenv("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
         QCOMPARE(AppFonts::loadBundledFonts(), QString());
         QVERIFY2(m_media.make(), "ffmpeg could not make the test clips");
-        QVERIFY(QFile::copy(m_media.path("long.mp4"), m_media.path("movie-0.mp4")));
+        for (const QString copy : {"movie-0.mp4", "series-0.mp4"})
+            QVERIFY(QFile::copy(m_media.path("long.mp4"), m_media.path(copy)));
+        QVERIFY(QFile::copy(m_media.path("plain.mkv"), m_media.path("series-0.mkv")));
 
         // Its configuration names no service folders: nothing installed on the machine starts on it.
         QVERIFY(m_busDir.isValid());
@@ -391,12 +396,13 @@ private slots:
         QCOMPARE(p.engine.queue(), QStringList {m_media.path("long.mp4")});
     }
 
-    // The metadata of a movie (its player screen) and of a live channel (the live TV screen), from
-    // the devserver's catalogue.
+    // The metadata of a movie and an episode (the player screen) and of a live channel (the live TV
+    // screen), from the devserver's catalogue: an episode's album is its series.
     void metadata_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("movie") << "movie";
+        QTest::newRow("episode") << "episode";
         QTest::newRow("live channel") << "channel";
     }
     void metadata()
@@ -418,6 +424,25 @@ private slots:
             screen = std::make_unique<PlayerScreenController>(m_stores.get(), nullptr);
             screen->setKind("movie");
             screen->setItemId(movie->id);
+            screen->setEngine(&p.engine);
+            screen->start(&p.bar);
+        } else if (kind == "episode") {
+            // The series' detail screen loads its episodes, as before its player opens.
+            const auto show = s.series.first();
+            DetailController detail(m_stores.get(), nullptr);
+            detail.setKind("series");
+            detail.setItemId(show->id);
+            detail.open();
+            QTRY_VERIFY_WITH_TIMEOUT(!detail.isLoading(), 10000);
+            const EpisodList season = m_stores->episods()->state().selectedSeasonEpisods();
+            QVERIFY(!season.isEmpty());
+            const auto episode = season.first();
+            title = episode->title;
+            picture = episode->icon.isEmpty() ? show->icon : episode->icon;
+            category = show->title;
+            screen = std::make_unique<PlayerScreenController>(m_stores.get(), nullptr);
+            screen->setKind("episod");
+            screen->setItemId(episode->id);
             screen->setEngine(&p.engine);
             screen->start(&p.bar);
         } else {
@@ -518,8 +543,9 @@ private slots:
             QCOMPARE(playerctl({"metadata", "title"}).out, p.bar.nowPlaying().title);
     }
 
-    // Seeking needs a length: a movie moves by the offset (and the desktop hears where it landed),
-    // a live stream stays where it plays; a position meant for another item is dropped.
+    // Seeking needs a length: a movie moves by the offset (and the desktop hears where it landed,
+    // also after a seek made in the player), a live stream stays where it plays; a position meant
+    // for another item is dropped.
     void seekNeedsALength_data()
     {
         QTest::addColumn<QString>("file");
@@ -530,6 +556,8 @@ private slots:
                                      << "Seek" << true;
         QTest::newRow("movie, set position") << "long.mp4"
                                              << "SetPosition" << true;
+        QTest::newRow("movie, the player's own seek") << "long.mp4"
+                                                      << "player's key" << true;
         QTest::newRow("movie, set position of another item") << "long.mp4"
                                                              << "SetPosition elsewhere" << false;
         QTest::newRow("live stream, seek") << "live"
@@ -560,20 +588,23 @@ private slots:
         QCOMPARE(playerctl({"metadata", "mpris:length"}).code == 0, !live);
         QSignalSpy landed(&p.engine, &MpvEngine::seeked);
 
-        const qlonglong offset = 20'000'000;
         const auto from = p.engine.position();
-        if (method == "Seek") {
-            QCOMPARE(call("Seek", {QString::number(offset)}).code, 0);
-        } else {
-            const QString track = method == "SetPosition" ? trackId() : QString(mpris_bus::noTrack);
-            QCOMPARE(call("SetPosition", {track, QString::number(from.count() + offset)}).code, 0);
-        }
+        // The desktop asks for 20 s further; the player's own key goes its step further.
+        const auto target = from + (method == "player's key" ? std::chrono::microseconds(PlayerRepository::kSeekStep) : 20s);
+        if (method == "Seek")
+            QCOMPARE(call("Seek", {QString::number((target - from).count())}).code, 0);
+        else if (method == "player's key")
+            p.bar.seekForward();
+        else
+            QCOMPARE(
+                call("SetPosition", {method == "SetPosition" ? trackId() : QString(mpris_bus::noTrack), QString::number(target.count())})
+                    .code,
+                0);
         if (seeks) {
             QTRY_COMPARE_WITH_TIMEOUT(observer.seeks.size(), 1, 10000);
-            QVERIFY2(std::abs(observer.seeks.first() - (from.count() + offset)) < 1'500'000,
-                     qPrintable(QString::number(observer.seeks.first())));
-            const double position = playerctl({"position"}).out.toDouble();
-            QVERIFY2(position >= 20 && position < 25, qPrintable(QString::number(position)));
+            QVERIFY2(std::abs(observer.seeks.first() - target.count()) < 1'500'000, qPrintable(QString::number(observer.seeks.first())));
+            const auto position = std::chrono::microseconds(qRound64(playerctl({"position"}).out.toDouble() * 1e6));
+            QVERIFY2(position >= target - 1s && position < target + 5s, qPrintable(QString::number(position.count())));
         } else {
             // Whatever was asked would have landed long before the stream plays on for a second.
             QTRY_VERIFY_WITH_TIMEOUT(p.engine.position() > from + 1s, 10000);
