@@ -35,7 +35,9 @@ enum Observed : std::uint64_t {
     TrackListId,
     SubTextId,
     CacheTimeId,
-    EofReachedId
+    EofReachedId,
+    SeekableId,
+    PartiallySeekableId
 };
 
 constexpr const char* kCacheBytes = "268435456"; // 256 MiB forward and backward
@@ -163,6 +165,8 @@ mpv_handle* createConfigured(const MpvEngine::Overrides& overrides, QString* err
     mpv_observe_property(h, SubTextId, mpv::subText, MPV_FORMAT_STRING);
     mpv_observe_property(h, CacheTimeId, mpv::demuxerCacheTime, MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, EofReachedId, mpv::eofReached, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, SeekableId, mpv::seekable, MPV_FORMAT_FLAG);
+    mpv_observe_property(h, PartiallySeekableId, mpv::partiallySeekable, MPV_FORMAT_FLAG);
     mpv_request_log_messages(h, mpv::logLevel);
     return h;
 }
@@ -307,8 +311,18 @@ void MpvEngine::open(const QString& url)
     // their way are dropped until the new file starts.
     m_awaitingStart = true;
     setTimes(std::chrono::microseconds(0), std::chrono::microseconds(0));
+    setSeekable(false, false);
     setEnded(false);
     setPlaying(true);
+}
+
+void MpvEngine::setSeekable(bool stream, bool cacheOnly)
+{
+    const bool was = seekable();
+    m_streamSeekable = stream;
+    m_cacheOnlySeek = cacheOnly;
+    if (seekable() != was)
+        emit seekableChanged();
 }
 
 void MpvEngine::setTimes(std::chrono::microseconds position, std::chrono::microseconds duration)
@@ -476,6 +490,9 @@ void MpvEngine::drain()
             break;
         handleEvent(*event);
     }
+    // libmpv hands out a seek's new position after the event that ends it, in the same drain.
+    if (std::exchange(m_seekLanded, false))
+        emit seeked();
 }
 
 void MpvEngine::readTracks(const mpv_node& list)
@@ -512,7 +529,14 @@ void MpvEngine::handleEvent(const mpv_event& event)
     case MPV_EVENT_START_FILE:
         m_awaitingStart = false;
         m_fileLoaded = false;
+        m_seeking = false; // the start of a new file ends no seek
+
         setBuffering(true);
+        break;
+    case MPV_EVENT_SEEK: m_seeking = true; break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (std::exchange(m_seeking, false))
+            m_seekLanded = true;
         break;
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
@@ -561,6 +585,14 @@ void MpvEngine::handleEvent(const mpv_event& event)
         case DurationId:
             if (!m_awaitingStart)
                 setTimes(m_position, std::chrono::microseconds(has ? static_cast<qint64>(*static_cast<double*>(p->data) * 1e6) : 0));
+            break;
+        case SeekableId:
+            if (!m_awaitingStart)
+                setSeekable(has && *static_cast<int*>(p->data) != 0, m_cacheOnlySeek);
+            break;
+        case PartiallySeekableId:
+            if (!m_awaitingStart)
+                setSeekable(m_streamSeekable, has && *static_cast<int*>(p->data) != 0);
             break;
         case EofReachedId:
             if (!m_awaitingStart)

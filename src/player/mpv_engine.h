@@ -55,6 +55,9 @@ public:
     bool released() const { return m_released; }
     // The stream came to its end (libmpv holds its last frame, paused); a new open clears it.
     bool ended() const { return m_ended; }
+    // The stream can be sought across its length. A live stream cannot: libmpv seeks in it only
+    // within what its cache holds, and the length it reports is that of the cache, growing.
+    bool seekable() const { return m_streamSeekable && !m_cacheOnlySeek; }
     // The libmpv instance is made (it is made on a worker right after the engine).
     bool ready() const { return m_handle != nullptr; }
     static double maxVolume() { return kMaxVolume; }
@@ -114,6 +117,9 @@ signals:
     void endedChanged();
     // No sound output could be opened: the stream plays on without sound.
     void audioOutputFailed();
+    // A seek (asked here or anywhere) has landed; the position is the new one.
+    void seeked();
+    void seekableChanged();
 
 private:
     struct Wakeup;
@@ -125,6 +131,7 @@ private:
     void setBuffering(bool buffering);
     void setTimes(std::chrono::microseconds position, std::chrono::microseconds duration);
     void setEnded(bool ended);
+    void setSeekable(bool stream, bool cacheOnly);
     void updateBuffering();
     void readTracks(const mpv_node& list);
     void load(const QString& url);
@@ -147,6 +154,10 @@ private:
     bool m_pausedForCache = false;
     bool m_coreIdle = true;
     bool m_ended = false;
+    bool m_streamSeekable = false;
+    bool m_cacheOnlySeek = false;
+    bool m_seeking = false;
+    bool m_seekLanded = false;
     // Between an open and the start of its file, reports still concern the previous file.
     bool m_awaitingStart = false;
     std::chrono::microseconds m_position {0};

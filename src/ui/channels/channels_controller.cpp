@@ -174,14 +174,20 @@ void ChannelsController::selectChannel(int position)
     choose(position);
 }
 
-void ChannelsController::skip(bool next)
+bool ChannelsController::canSkip(bool next) const
 {
     if (!stores())
+        return false;
+    const int c = stores()->content()->state().selectedChannelIndex;
+    // A position past the end of a list the search narrowed stays put.
+    return next ? c + 1 < m_channels.count() : c > 0;
+}
+
+void ChannelsController::skip(bool next)
+{
+    if (!canSkip(next))
         return;
     const int c = stores()->content()->state().selectedChannelIndex;
-    // No wrapping at either end; a position past the end of a list the search narrowed stays put.
-    if (next ? c + 1 >= m_channels.count() : c <= 0)
-        return;
     choose(next ? c + 1 : c - 1);
 }
 
@@ -241,8 +247,10 @@ void ChannelsController::buildPlayer()
     if (!hasChannel() || !stores())
         return;
     for (const auto& bar : std::as_const(m_bars))
-        if (bar)
+        if (bar) {
             bar->setChannel(m_channel);
+            bar->setSkippable(canSkip(false), canSkip(true));
+        }
     if (!m_engine)
         return;
     const QString url = stores()->services().player->playUrl(*m_channel);

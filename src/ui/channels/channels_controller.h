@@ -87,6 +87,8 @@ private:
     void rebuild();
     // Plays the channel at `position` of the shown list; false when there is none.
     bool choose(int position);
+    // Whether a skip would move: no wrapping at either end.
+    bool canSkip(bool next) const;
     void buildPlayer();
     QCoro::Task<> loadGuide();
 

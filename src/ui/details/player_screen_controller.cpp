@@ -10,6 +10,24 @@
 
 namespace qiro {
 
+namespace {
+
+// Where a step from the record `id` lands in `list`: -1 past either end (there is no wrapping),
+// or when the record is not in the list.
+template<class List>
+int stepTarget(const List& list, const QString& id, bool next)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&id](const auto& r) { return r->id == id; });
+    if (it == list.end())
+        return -1;
+    const int c = static_cast<int>(it - list.begin());
+    if (next ? c + 1 >= list.size() : c == 0)
+        return -1;
+    return next ? c + 1 : c - 1;
+}
+
+} // namespace
+
 PlayerScreenController::PlayerScreenController(QObject* parent) : ScreenController(parent), m_strip(this) { }
 
 PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent) { wire(stores); }
@@ -19,6 +37,7 @@ void PlayerScreenController::attach(AppStores& stores)
     connect(stores.episods(), &BlocBase::stateChanged, this, [this] {
         m_strip.setRecords(seasonEpisods());
         emit stripChanged();
+        publishSkips();
     });
 }
 
@@ -37,6 +56,31 @@ void PlayerScreenController::setEngine(MpvEngine* engine)
 EpisodList PlayerScreenController::seasonEpisods() const
 {
     return stores() ? stores()->episods()->state().selectedSeasonEpisods() : EpisodList();
+}
+
+ContentList PlayerScreenController::categoryMovies() const
+{
+    ContentList list;
+    if (stores() && m_movie)
+        for (const auto& m : stores()->content()->state().movies)
+            if (m->categoryId == m_movie->categoryId)
+                list << m;
+    return list;
+}
+
+bool PlayerScreenController::canSkip(bool next) const
+{
+    if (m_episode)
+        return stepTarget(seasonEpisods(), m_episode->id, next) >= 0;
+    if (m_movie)
+        return stepTarget(categoryMovies(), m_movie->id, next) >= 0;
+    return false;
+}
+
+void PlayerScreenController::publishSkips()
+{
+    if (m_bar)
+        m_bar->setSkippable(canSkip(false), canSkip(true));
 }
 
 int PlayerScreenController::stripPosition() const { return stores() ? stores()->episods()->state().selectedEpisodIndex : -1; }
@@ -62,6 +106,7 @@ void PlayerScreenController::start(PlayerBarController* bar)
     // The question is offered only on a screen opened on an item with a saved position.
     m_resumeArmed = m_progress > 0;
     emit itemChanged();
+    publishSkips();
     openCurrent(true);
 }
 
@@ -145,17 +190,8 @@ void PlayerScreenController::skip(bool next, int episodePosition)
     savePosition();
     if (m_episode) {
         const EpisodList list = seasonEpisods();
-        int to = episodePosition;
-        if (to < 0) {
-            const auto it = std::find_if(list.begin(), list.end(), [this](const auto& e) { return e->id == m_episode->id; });
-            if (it == list.end())
-                return;
-            const int c = static_cast<int>(it - list.begin());
-            if (next ? c + 1 >= list.size() : c == 0)
-                return;
-            to = next ? c + 1 : c - 1;
-        }
-        if (to >= list.size())
+        const int to = episodePosition >= 0 ? episodePosition : stepTarget(list, m_episode->id, next);
+        if (to < 0 || to >= list.size())
             return;
         m_episode = list[to];
         m_progress = m_episode->progress;
@@ -165,17 +201,11 @@ void PlayerScreenController::skip(bool next, int episodePosition)
         if (m_bar)
             m_bar->setEpisode(m_episode);
     } else if (m_movie) {
-        ContentList list;
-        for (const auto& m : stores()->content()->state().movies)
-            if (m->categoryId == m_movie->categoryId)
-                list << m;
-        const auto it = std::find_if(list.begin(), list.end(), [this](const auto& m) { return m->id == m_movie->id; });
-        if (it == list.end())
+        const ContentList list = categoryMovies();
+        const int to = stepTarget(list, m_movie->id, next);
+        if (to < 0)
             return;
-        const int c = static_cast<int>(it - list.begin());
-        if (next ? c + 1 >= list.size() : c == 0)
-            return;
-        m_movie = list[next ? c + 1 : c - 1];
+        m_movie = list[to];
         m_progress = m_movie->progress;
         m_resumeAsked = false;
         stores()->content()->watched(ContentsType::movie, m_movie->id);
@@ -185,6 +215,7 @@ void PlayerScreenController::skip(bool next, int episodePosition)
         return;
     }
     emit itemChanged();
+    publishSkips();
     openCurrent(false);
 }
 

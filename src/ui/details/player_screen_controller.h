@@ -79,6 +79,12 @@ private:
     void openCurrent(bool chooseSubtitles);
     void checkResume();
     EpisodList seasonEpisods() const;
+    // The movies a movie steps through: those of its category, in store order.
+    ContentList categoryMovies() const;
+    // Whether a skip would move: no wrapping at either end of the season or the category.
+    bool canSkip(bool next) const;
+    // Tells the bar where a skip can go.
+    void publishSkips();
     QString currentUrl() const;
 
     QString m_kind;

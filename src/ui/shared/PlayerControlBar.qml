@@ -32,7 +32,13 @@ MouseArea {
     onPositionChanged: bar.mouseMoved()
     onExited: bar.mouseLeft()
     Keys.onPressed: (event) => { if (bar.keyPressed(event.key)) event.accepted = true }
-    Component.onCompleted: if (takesFocus) forceActiveFocus()
+    Component.onCompleted: {
+        if (takesFocus)
+            forceActiveFocus()
+        MediaControls.show(bar, visible)
+    }
+    // The desktop's media controls follow the player that shows.
+    onVisibleChanged: MediaControls.show(bar, visible)
     // Moving the picture to or from full screen takes the keyboard focus from the bar: it takes it back.
     Connections {
         target: root.view

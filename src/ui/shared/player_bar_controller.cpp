@@ -4,6 +4,7 @@
 #include "player_bar_controller.h"
 
 #include "core/blocs/app_stores.h"
+#include "core/blocs/content_bloc.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/util_repository.h"
 #include "core/util/clock.h"
@@ -64,9 +65,30 @@ void PlayerBarController::setContent(ContentsType kind, const QString& id, const
     emit contentChanged();
 }
 
+void PlayerBarController::setSkippable(bool previous, bool next)
+{
+    if (m_canSkipPrevious == previous && m_canSkipNext == next)
+        return;
+    m_canSkipPrevious = previous;
+    m_canSkipNext = next;
+    emit skipsChanged();
+}
+
+QString PlayerBarController::categoryTitle(ContentsType kind, const QString& id) const
+{
+    if (!stores() || id.isEmpty())
+        return {};
+    const ContentState& s = stores()->content()->state();
+    const auto category = findById(kind == ContentsType::channel ? s.channelCategories : s.movieCategories, id);
+    return category ? category->title : QString();
+}
+
 void PlayerBarController::setChannel(std::shared_ptr<ChannelModel> channel)
 {
     m_channel = std::move(channel);
+    m_now = m_channel ? NowPlaying {ContentsType::channel, m_channel->id, m_channel->title, m_channel->icon,
+                                    categoryTitle(ContentsType::channel, m_channel->categoryId)}
+                      : NowPlaying {};
     setContent(ContentsType::channel, m_channel ? m_channel->id : QString(), {}, {});
     refreshPrograms();
 }
@@ -74,6 +96,9 @@ void PlayerBarController::setChannel(std::shared_ptr<ChannelModel> channel)
 void PlayerBarController::setMovie(std::shared_ptr<ContentModel> movie)
 {
     m_channel.reset();
+    m_now = movie
+        ? NowPlaying {ContentsType::movie, movie->id, movie->title, movie->icon, categoryTitle(ContentsType::movie, movie->categoryId)}
+        : NowPlaying {};
     setContent(ContentsType::movie, movie ? movie->id : QString(), {}, movie ? movie->title : QString());
     refreshPrograms();
 }
@@ -81,6 +106,13 @@ void PlayerBarController::setMovie(std::shared_ptr<ContentModel> movie)
 void PlayerBarController::setEpisode(std::shared_ptr<EpisodModel> episode)
 {
     m_channel.reset();
+    m_now = {};
+    if (episode) {
+        const auto series = stores() ? findById(stores()->content()->state().series, episode->seriesId) : nullptr;
+        // An episode without a picture of its own shows its series'.
+        m_now = {ContentsType::episod, episode->id, episode->title, !episode->icon.isEmpty() || !series ? episode->icon : series->icon,
+                 series ? series->title : QString()};
+    }
     setContent(ContentsType::episod, episode ? episode->id : QString(), episode ? episode->seriesId : QString(),
                episode ? episode->title : QString());
     refreshPrograms();
@@ -89,6 +121,7 @@ void PlayerBarController::setEpisode(std::shared_ptr<EpisodModel> episode)
 void PlayerBarController::setStreamTitle(const QString& title)
 {
     m_channel.reset();
+    m_now = {ContentsType::none, {}, title, {}, {}};
     setContent(ContentsType::movie, {}, {}, title);
     refreshPrograms();
 }

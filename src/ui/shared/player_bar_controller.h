@@ -47,7 +47,19 @@ class PlayerBarController : public ScreenController {
     Q_PROPERTY(ProgramListModel* programs READ programs CONSTANT)
     Q_PROPERTY(TrackChoicesModel* choices READ choices CONSTANT)
     Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
+    Q_PROPERTY(bool canSkipPrevious READ canSkipPrevious NOTIFY skipsChanged)
+    Q_PROPERTY(bool canSkipNext READ canSkipNext NOTIFY skipsChanged)
 public:
+    // The item playing as the desktop's media controls show it (its kind and id name it there).
+    struct NowPlaying {
+        ContentsType kind = ContentsType::none;
+        QString id;
+        QString title;
+        QString picture;
+        // The series of an episode, the category of a channel or a movie, when the stores know it.
+        QString album;
+    };
+
     explicit PlayerBarController(QObject* parent = nullptr);
     PlayerBarController(AppStores* stores, QObject* parent);
 
@@ -67,6 +79,11 @@ public:
     // Read once, when the player is made: a change in the settings applies to later players.
     double subtitleSize() const { return m_subtitleSize; }
     ControlsVisibility& visibility() { return m_visibility; }
+    const NowPlaying& nowPlaying() const { return m_now; }
+    bool canSkipPrevious() const { return m_canSkipPrevious; }
+    bool canSkipNext() const { return m_canSkipNext; }
+    // The owner says whether a skip would move by its own end rules (nothing moves until it says).
+    void setSkippable(bool previous, bool next);
 
     // The item playing. The first one is recorded as watched (later ones by their owner).
     void setChannel(std::shared_ptr<ChannelModel> channel);
@@ -110,10 +127,12 @@ signals:
     void subtitleSizeChanged();
     void backRequested();
     void skipRequested(bool next);
+    void skipsChanged();
 
 private:
     void attach(AppStores& stores) override;
     void setContent(ContentsType kind, const QString& id, const QString& seriesId, const QString& title);
+    QString categoryTitle(ContentsType kind, const QString& id) const;
 
     QPointer<MpvEngine> m_engine;
     QPointer<UtilRepository> m_util;
@@ -125,6 +144,9 @@ private:
     bool m_small = false;
     ContentsType m_kind = ContentsType::none;
     QString m_title;
+    NowPlaying m_now;
+    bool m_canSkipPrevious = false;
+    bool m_canSkipNext = false;
     std::shared_ptr<ChannelModel> m_channel;
     ProgramListModel m_programs;
     double m_subtitleSize = UtilRepository::kDefaultSubtitleSize;
