@@ -21,6 +21,13 @@ Popup {
     padding: 0
     anchors.centerIn: Overlay.overlay
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // A line once it has opened, for scripts that drive the program (as the stack's screen lines).
+    onOpened: console.info(dialogLog, "dialog shown:", objectName)
+    LoggingCategory {
+        id: dialogLog
+        name: "qiro.screens"
+        defaultLogLevel: LoggingCategory.Warning
+    }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.87) }
     background: Rectangle { color: "white"; radius: 8 }
 

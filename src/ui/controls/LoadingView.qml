@@ -17,7 +17,9 @@ Column {
         height: 150
         width: sourceSize.height > 0 ? sourceSize.width * 150 / sourceSize.height : 150
         fillMode: Image.PreserveAspectFit
-        playing: true
+        // Only while it shows: a hidden animation would still draw the window anew at every frame
+        // of the picture, for as long as its screen is open.
+        playing: visible
     }
     Item { width: 1; height: 50 }
     Text {
