@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 
 #include "core/m3u/m3u_parser.h"
+#include "core/net/http_client.h"
 #include "core/registry/session.h"
 #include "core/repositories/archive_address.h"
 #include "core/repositories/player_repository.h"
@@ -352,6 +353,35 @@ private slots:
         QVERIFY(!requests.isEmpty());
         QVERIFY2(requests.last().toString().endsWith(" archive stream=101 start=" + startText + " duration=60"),
                  qPrintable(requests.last().toString()));
+    }
+
+    // The devserver's M3U playlist gives its archive channels a template, and the address made from
+    // it reaches the devserver with the programme's start and length.
+    void devserverM3u()
+    {
+        test::DevServer server;
+        QVERIFY(server.isRunning());
+        test::TestEnv env;
+        env.session->isM3u = true;
+        HttpClient http;
+        const HttpResponse playlist = QCoro::waitFor(http.get(server.base() + "/m3u/playlist.m3u"));
+        QVERIFY(playlist.isText());
+        const M3uParseResult parsed = parseM3u(std::string_view(playlist.body.constData(), playlist.body.size()), {}, {});
+        const ChannelList& channels = parsed.lists.channels;
+        const auto archived = std::find_if(channels.begin(), channels.end(), [](const auto& c) { return c->tvArchive; });
+        QVERIFY(archived != channels.end());
+        QCOMPARE((*archived)->archiveDays, 3);
+        ProgramModel p;
+        const qint64 start = QDateTime::currentSecsSinceEpoch() - 2 * 3600;
+        p.startTimestamp = QString::number(start);
+        p.stopTimestamp = QString::number(start + 1800);
+        const QStringList urls = env.player->archiveUrls(**archived, p);
+        QCOMPARE(urls.size(), 1);
+        QCOMPARE(QCoro::waitFor(env.player->archiveUrl(urls)), urls[0]);
+        QCoro::waitFor(http.get(urls[0]));
+        const QString asked
+            = " archive stream=" + QUrl(urls[0]).fileName().section('.', 0, 0) + " start=" + QString::number(start) + " duration=1800";
+        QVERIFY2(server.control("requests").toArray().last().toString().endsWith(asked), qPrintable(urls[0]));
     }
 };
 

@@ -227,7 +227,10 @@ void ReplyProgramsController::showDay()
         if (m_labels[i] != day)
             continue;
         const ProgramModel& p = *m_programs[i];
-        rows.append({UtilRepository::programTitle(p), timesOf(util, p), false, p.hasArchive, !archiveUrlsOf(p).isEmpty()});
+        // A programme that plays is kept in the archive, also where the guide does not say so (an
+        // M3U playlist's guide never does).
+        const bool playable = !archiveUrlsOf(p).isEmpty();
+        rows.append({UtilRepository::programTitle(p), timesOf(util, p), false, p.hasArchive || playable, playable});
         m_shownPrograms << m_programs[i];
     }
     m_shown.setRows(std::move(rows));
