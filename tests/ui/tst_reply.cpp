@@ -416,6 +416,11 @@ private slots:
         QTRY_VERIFY(QMetaObject::invokeMethod(programs, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, rowItem), Q_ARG(int, row)) && rowItem);
         // Left of the play button, which shows at the right end of a marked row.
         const QPoint rowCentre = rowItem->mapToScene(QPointF(200, rowItem->height() / 2)).toPoint();
+        // A day tab takes the keys when it is clicked; marking a row gives them back to the screen.
+        QQuickItem* tab = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(qml.item("dayTabs"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, 0)) && tab);
+        test::clickItem(qml.window, tab);
+        QTRY_VERIFY(tab->hasActiveFocus());
         QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, rowCentre);
         QTRY_COMPARE(controller->selectedProgram(), row);
         QVERIFY(!qml.item("playerScreen"));

@@ -140,7 +140,11 @@ BackgroundWidget {
             archive: model.archive
             playable: model.playable
             selected: index === controller.selectedProgram
-            onTap: controller.selectProgram(index)
+            onTap: {
+                controller.selectProgram(index)
+                // Enter and Space now play the marked row, also after a day tab took the keys.
+                root.forceActiveFocus()
+            }
             onPlay: {
                 controller.selectProgram(index)
                 controller.play(index)
