@@ -70,7 +70,7 @@ Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
     QIRO_TRY(field::requiredText(m, "start_timestamp", r->startTimestamp, error));
     QIRO_TRY(field::requiredText(m, "stop_timestamp", r->stopTimestamp, error));
     r->hasArchive = field::textForm(m, "has_archive", QStringLiteral("0")) == QLatin1String("1");
-    r->archiveStated = m.contains("has_archive");
+    r->archiveStated = field::valueOf(m, "has_archive").kind != JsonField::Kind::Null;
     return {r, {}};
 }
 
