@@ -135,6 +135,8 @@ private slots:
         QCOMPARE(c.series[1]->progress, 0.0); // never from the movies' list
         QCOMPARE(c.channels[0]->id, QString("101"));
         QVERIFY(c.channels[0]->tvArchive);
+        QCOMPARE(c.channels[0]->archiveDays, 3); // read by the list's decoder too
+        QCOMPARE(c.channels[1]->archiveDays, 0);
         QCOMPARE(c.channels[0]->extension, QString("ts"));
     }
 

@@ -594,6 +594,20 @@ private slots:
         QTest::newRow("null user info") << QByteArray("{\"user_info\":null,\"server_info\":{}}") << false << "-";
         QTest::newRow("array") << QByteArray("[]") << false << "-";
     }
+    // The login answer names the server's zone (catch-up addresses read a start in it); the next
+    // login of an answer without one leaves none behind.
+    void loginZone()
+    {
+        const QString url = m_server->base() + "/get.php?username=demo&password=demo";
+        m_server->answer("/player_api.php", "", R"({"user_info":{"exp_date":null},"server_info":{"timezone":"Asia/Tokyo"}})",
+                         "application/json", 200);
+        QVERIFY(QCoro::waitFor(repo().checkIsXtreme(m_stores.get(), url)));
+        QCOMPARE(m_env->session->xtreamTimeZone, QString("Asia/Tokyo"));
+        m_server->answer("/player_api.php", "", R"({"user_info":{"exp_date":null},"server_info":{"timezone":5}})");
+        QVERIFY(QCoro::waitFor(repo().checkIsXtreme(m_stores.get(), url)));
+        QCOMPARE(m_env->session->xtreamTimeZone, QString());
+    }
+
     void logins()
     {
         QFETCH(QByteArray, answer);

@@ -254,28 +254,64 @@ private slots:
         QVERIFY(!built);
     }
 
+    // Whether the server kept a programme, and whether the listing says so at all (a null says
+    // nothing, like no member).
     void programArchiveAndTitle_data()
     {
         QTest::addColumn<QString>("archive");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("number 1") << "1" << true;
-        QTest::newRow("text 1") << "\"1\"" << true;
-        QTest::newRow("number 0") << "0" << false;
-        QTest::newRow("text 0") << "\"0\"" << false;
-        QTest::newRow("text true") << "\"true\"" << false;
-        QTest::newRow("null") << "null" << false;
-        QTest::newRow("real 1.0") << "1.0" << false;
+        QTest::addColumn<bool>("stated");
+        QTest::newRow("number 1") << "1" << true << true;
+        QTest::newRow("text 1") << "\"1\"" << true << true;
+        QTest::newRow("number 0") << "0" << false << true;
+        QTest::newRow("text 0") << "\"0\"" << false << true;
+        QTest::newRow("text true") << "\"true\"" << false << true;
+        QTest::newRow("null") << "null" << false << false;
+        QTest::newRow("real 1.0") << "1.0" << false << true;
     }
     void programArchiveAndTitle()
     {
         QFETCH(QString, archive);
         QFETCH(bool, expected);
+        QFETCH(bool, stated);
         const QByteArray json = R"({"id":"1","start_timestamp":"1","stop_timestamp":"2","has_archive":)" + archive.toUtf8() + "}";
         Map m(json.constData());
         auto p = ProgramModel::fromJson(m.map);
         QVERIFY(p);
         QCOMPARE(p.value->hasArchive, expected);
+        QCOMPARE(p.value->archiveStated, stated);
         QVERIFY(!p.value->hasTitle);
+        Map silent(R"({"id":"1","start_timestamp":"1","stop_timestamp":"2"})");
+        QVERIFY(!ProgramModel::fromJson(silent.map).value->archiveStated);
+    }
+
+    // The archive's days as a number or its text; any other type, or a count no archive keeps, is
+    // no archive rather than a channel that cannot be read.
+    void channelArchiveDays_data()
+    {
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<int>("days");
+        QTest::newRow("number") << "3" << 3;
+        QTest::newRow("text") << "\"7\"" << 7;
+        QTest::newRow("real") << "2.0" << 2;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("negative") << "-1" << 0;
+        QTest::newRow("ten years") << "3650" << 3650;
+        QTest::newRow("more") << "3651" << 0;
+        QTest::newRow("huge") << "1e300" << 0;
+        QTest::newRow("not a number") << "\"week\"" << 0;
+        QTest::newRow("null") << "null" << 0;
+        QTest::newRow("a list") << "[3]" << 0;
+    }
+    void channelArchiveDays()
+    {
+        QFETCH(QString, duration);
+        QFETCH(int, days);
+        const QByteArray json = R"({"stream_id":1,"tv_archive":1,"tv_archive_duration":)" + duration.toUtf8() + "}";
+        Map m(json.constData());
+        auto c = ChannelModel::fromJson(m.map);
+        QVERIFY(c);
+        QCOMPARE(c.value->archiveDays, days);
     }
 
     // A key is the text before the element's last "-", so ids holding "-" get their progress back.

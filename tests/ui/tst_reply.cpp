@@ -3,10 +3,11 @@
 
 // The catch-up screens: their controllers over real stores loaded from the devserver (canned
 // categories and channels, the devserver's own guides or canned ones), and the three screens built
-// offscreen and driven by the mouse and keys.
+// offscreen and driven by the mouse and keys, down to a past programme played by real libmpv.
 
 #include "support/devserver.h"
 #include "support/load_catalogue.h"
+#include "support/media.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
 #include "support/test_env.h"
@@ -15,12 +16,15 @@
 #include "core/blocs/content_bloc.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
+#include "core/util/clock.h"
+#include "player/mpv_engine.h"
 #include "ui/controls/app_fonts.h"
 #include "ui/reply/reply_controller.h"
 
 #include <QRegularExpression>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTimeZone>
 
 using namespace qiro;
 
@@ -33,7 +37,7 @@ const QByteArray kLiveCategories = R"([
  {"category_id":"3","category_name":"Empty"},
  {"category_id":"2","category_name":"Local"}])";
 const QByteArray kChannels = R"([
- {"stream_id":1,"name":"NEWS 24","category_id":"1","tv_archive":1},
+ {"stream_id":1,"name":"NEWS 24","category_id":"1","tv_archive":1,"tv_archive_duration":3},
  {"stream_id":2,"name":"Sports One","category_id":"2"},
  {"stream_id":3,"name":"Night News","category_id":"9"},
  {"stream_id":4,"name":"Weather","category_id":"2"},
@@ -67,6 +71,7 @@ QString english(const QDate& d) { return QLocale(QLocale::English).toString(d, "
 class TestReply : public QObject {
     Q_OBJECT
 
+    test::Media m_media;
     std::unique_ptr<test::DevServer> m_server;
     std::unique_ptr<test::TestEnv> m_env;
     std::unique_ptr<AppStores> m_stores;
@@ -74,11 +79,35 @@ class TestReply : public QObject {
     ContentBloc* content() { return m_stores->content(); }
     void load() { QVERIFY(test::loadCatalogue(*m_env, *m_server, content())); }
 
+    // The programmes screen of the first category's channel (NEWS 24, with an archive of three
+    // days), opened through the two screens before it.
+    void openProgrammes(test::QmlWindow& qml, ReplyProgramsController*& controller)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(qml.item("replyScreen"), 5000);
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* grid = qml.item("categoryGrid");
+        QTRY_COMPARE_WITH_TIMEOUT(grid->property("count").toInt(), 2, 5000);
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, grid->mapToScene(QPointF(grid->width() * 0.25, 25)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(qml.item("replyChannelScreen"), 5000);
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(qml.items("currentProgram").size(), 1, 5000);
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, qml.item("channelList")->mapToScene(QPointF(300, 40)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(qml.item("replyProgramScreen"), 5000);
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        controller = qml.item("replyProgramScreen")->findChild<ReplyProgramsController*>();
+    }
+
 private slots:
-    void initTestCase() { QCOMPARE(AppFonts::loadBundledFonts(), QString()); }
+    void initTestCase()
+    {
+        qputenv("QIRO_MPV_OPTIONS", "ao=null,hwdec=no");
+        QCOMPARE(AppFonts::loadBundledFonts(), QString());
+        // Every live channel of the devserver, and so every programme of its archive, plays this.
+        QVERIFY(m_media.make());
+    }
     void init()
     {
-        m_server = std::make_unique<test::DevServer>();
+        m_server = std::make_unique<test::DevServer>(QStringList {"--media-dir", m_media.folder()});
         QVERIFY(m_server->isRunning());
         m_server->answer("/player_api.php", "get_live_categories", kLiveCategories);
         m_server->answer("/player_api.php", "get_live_streams", kChannels);
@@ -89,6 +118,7 @@ private slots:
     }
     void cleanup()
     {
+        clock::setSource({});
         m_stores.reset();
         m_env.reset();
         m_server.reset();
@@ -298,6 +328,143 @@ private slots:
         QVERIFY(qml.item("replyScreen"));
         QTest::keyClick(qml.window, Qt::Key_Escape);
         QTRY_VERIFY(!qml.item("replyScreen"));
+    }
+
+    // Of one day's programmes only those the channel's archive keeps can be played, the others stay
+    // as they are: one that starts now, a later one, and on a channel without archive all of them;
+    // one older than the archive's days, on an earlier day, neither. Playing a row gives the
+    // server's two addresses of it, with its start and its length in minutes.
+    void playAction_data()
+    {
+        QTest::addColumn<QString>("channelId");
+        QTest::addColumn<QList<bool>>("playable");
+        QTest::newRow("a channel with an archive") << "1" << QList<bool> {true, false, false};
+        QTest::newRow("a channel without") << "4" << QList<bool> {false, false, false};
+    }
+    void playAction()
+    {
+        QFETCH(QString, channelId);
+        QFETCH(QList<bool>, playable);
+        load();
+        const QDate today(2026, 3, 10);
+        auto at = [](const QDate& d, int h) { return QDateTime(d, QTime(h, 0)); };
+        clock::setSource([&] { return at(today, 12); });
+        const ProgramList guide {programme("Old", at(today.addDays(-4), 8), at(today.addDays(-4), 9)),
+                                 programme("Morning", at(today, 8), at(today, 9)), programme("Noon", at(today, 12), at(today, 13)),
+                                 programme("Evening", at(today, 20), at(today, 21))};
+        ReplyProgramsController c(m_stores.get());
+        QAbstractItemModelTester tester(c.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy requested(&c, &ReplyProgramsController::archiveRequested);
+        c.setChannel(findById(content()->state().channels, channelId));
+        c.setPrograms(guide);
+        c.selectDay(1);
+        QCOMPARE(titlesOf(c.programmes()), (QStringList {"Morning", "Noon", "Evening"}));
+        QList<bool> shown;
+        for (int row = 0; row < c.programmes()->count(); ++row) {
+            shown << c.programmes()->at(row).playable;
+            QCOMPARE(c.play(row), playable[row]);
+        }
+        QCOMPARE(shown, playable);
+        QCOMPARE(requested.size(), static_cast<int>(playable.count(true)));
+        if (!requested.isEmpty()) {
+            QCOMPARE(requested[0][0].toString(), QString("Morning"));
+            QCOMPARE(
+                requested[0][1].toStringList(),
+                (QStringList {m_server->base() + "/timeshift/demo/demo/60/2026-03-10:08-00/1.ts",
+                              m_server->base()
+                                  + "/streaming/timeshift.php?username=demo&password=demo&stream=1&start=2026-03-10:08-00&duration=60"}));
+        }
+        c.selectDay(0);
+        QCOMPARE(titlesOf(c.programmes()), QStringList {"Old"});
+        QVERIFY(!c.programmes()->at(0).playable);
+        QVERIFY(!c.play(0));
+        QVERIFY(!c.playSelected()); // nothing marked
+    }
+
+    // A marked past programme opens in the player screen by each of the four ways, plays the
+    // devserver's clip from the address of its start and length, and Escape comes back to the same
+    // day and row of the programmes screen, whose keys work again.
+    void playsAndComesBack_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Space") << "space";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("play button") << "button";
+    }
+    void playsAndComesBack()
+    {
+        QFETCH(QString, how);
+        QTest::failOnWarning(QRegularExpression("qrc:/qt/qml/Qiro/(Reply|Details|Shared|Controls)/(?!.*Error transferring)"));
+        load();
+        test::QmlWindow qml(m_stores.get(), "Reply.qml");
+        QVERIFY(qml.show(true));
+        ReplyProgramsController* controller = nullptr;
+        openProgrammes(qml, controller);
+        QVERIFY(controller);
+        // The guide starts twelve hours back: its first day has a past programme the archive keeps.
+        auto* programs = qml.item("programList");
+        QTRY_VERIFY(programs->property("count").toInt() > 0);
+        int row = -1;
+        for (int r = 0; r < controller->programmes()->count() && row < 0; ++r)
+            if (controller->programmes()->at(r).playable)
+                row = r;
+        QVERIFY(row >= 0);
+        QVERIFY(controller->programmes()->at(row).archive);
+        QMetaObject::invokeMethod(programs, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* ListView.Contain */));
+        QQuickItem* rowItem = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(programs, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, rowItem), Q_ARG(int, row)) && rowItem);
+        // Left of the play button, which shows at the right end of a marked row.
+        const QPoint rowCentre = rowItem->mapToScene(QPointF(200, rowItem->height() / 2)).toPoint();
+        // A day tab takes the keys when it is clicked; marking a row gives them back to the screen.
+        QQuickItem* tab = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(qml.item("dayTabs"), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, 0)) && tab);
+        test::clickItem(qml.window, tab);
+        QTRY_VERIFY(tab->hasActiveFocus());
+        QTest::mouseClick(qml.window, Qt::LeftButton, Qt::NoModifier, rowCentre);
+        QTRY_COMPARE(controller->selectedProgram(), row);
+        QVERIFY(!qml.item("playerScreen"));
+        if (how == "enter")
+            QTest::keyClick(qml.window, Qt::Key_Return);
+        else if (how == "space")
+            QTest::keyClick(qml.window, Qt::Key_Space);
+        else if (how == "double click")
+            QTest::mouseDClick(qml.window, Qt::LeftButton, Qt::NoModifier, rowCentre);
+        else
+            for (QQuickItem* button : qml.items("archivePlay"))
+                if (button->isVisible())
+                    test::clickItem(qml.window, button);
+        QTRY_VERIFY(qml.item("playerScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        auto* engine = qml.window->findChild<MpvEngine*>();
+        QVERIFY(engine);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->playing(), 10000);
+        // The address the devserver was asked: the programme's start and its length.
+        const int day = controller->selectedDay();
+        const QString title = controller->programmes()->at(row).title;
+        std::shared_ptr<ProgramModel> shown;
+        for (const auto& p : controller->guide()->programs())
+            if (ReplyProgramsController::dayLabel(*p) == controller->days().at(day) && UtilRepository::programTitle(*p) == title)
+                shown = p;
+        QVERIFY(shown);
+        const qint64 start = shown->startTimestamp.toLongLong();
+        const qint64 minutes = (shown->stopTimestamp.toLongLong() - start + 59) / 60;
+        const QString asked = " archive stream=1 start="
+            + QDateTime::fromSecsSinceEpoch(start, QTimeZone::utc()).toString("yyyy-MM-dd:HH-mm") + " duration=" + QString::number(minutes);
+        bool seen = false;
+        for (const QJsonValue& line : m_server->control("requests").toArray())
+            seen |= line.toString().startsWith("GET /timeshift/demo/demo/") && line.toString().endsWith(asked);
+        QVERIFY2(seen, qPrintable(asked));
+
+        QTest::keyClick(qml.window, Qt::Key_Escape);
+        QTRY_VERIFY(!qml.item("playerScreen"));
+        QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
+        QVERIFY(qml.item("replyProgramScreen"));
+        QCOMPARE(controller->selectedDay(), day);
+        QCOMPARE(controller->selectedProgram(), row);
+        QTRY_VERIFY(qml.item("replyProgramScreen")->hasActiveFocus());
+        QTest::keyClick(qml.window, Qt::Key_Escape);
+        QTRY_VERIFY(!qml.item("replyProgramScreen"));
     }
 };
 

@@ -301,9 +301,9 @@ std::string Catalogue::m3u(const std::string& baseUrl, const std::string& user, 
 {
     std::string out = "#EXTM3U x-tvg-url=\"" + baseUrl + "/epg.xml.gz\"\n";
     auto entry = [&](const std::string& tvgId, const std::string& name, const std::string& logo, const std::string& group,
-                     const std::string& url) {
-        out += "#EXTINF:-1 tvg-id=\"" + tvgId + "\" tvg-name=\"" + name + "\" tvg-logo=\"" + logo + "\" group-title=\"" + group + "\","
-            + name + "\n" + url + "\n";
+                     const std::string& url, const std::string& more = {}) {
+        out += "#EXTINF:-1 tvg-id=\"" + tvgId + "\" tvg-name=\"" + name + "\" tvg-logo=\"" + logo + "\" group-title=\"" + group + "\""
+            + more + "," + name + "\n" + url + "\n";
     };
     auto groupOf = [](const Json& cats, const std::string& id) {
         for (const auto& c : cats)
@@ -312,9 +312,16 @@ std::string Catalogue::m3u(const std::string& baseUrl, const std::string& user, 
         return std::string();
     };
     const std::string creds = user + "/" + pass + "/";
-    for (const auto& ch : liveStreams)
+    for (const auto& ch : liveStreams) {
+        const std::string id = std::to_string(ch["stream_id"].get<int>());
+        // The channels with an archive keep it as the Xtream account does, addressed by a template.
+        std::string catchup;
+        if (ch["tv_archive"] == 1)
+            catchup = " catchup=\"default\" catchup-days=\"" + std::to_string(ch["tv_archive_duration"].get<int>()) + "\" catchup-source=\""
+                + baseUrl + "/catchup/" + id + ".ts?utc={utc}&duration={duration}\"";
         entry(ch["epg_channel_id"], ch["name"], ch["stream_icon"], groupOf(liveCategories, ch["category_id"]),
-              baseUrl + "/live/" + creds + std::to_string(ch["stream_id"].get<int>()) + ".ts");
+              baseUrl + "/live/" + creds + id + ".ts", catchup);
+    }
     for (const auto& m : vodStreams)
         entry("", m["name"], m["stream_icon"], groupOf(vodCategories, m["category_id"]),
               baseUrl + "/movie/" + creds + std::to_string(m["stream_id"].get<int>()) + "." + m["container_extension"].get<std::string>());

@@ -17,6 +17,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: qiro-devserver [--port N] [--channels N] [--movies N] [--series N] [--user U] [--password P]\n"
                  "                      [--exp-date unlimited|year|SECONDS] [--xtream-dir DIR] [--media-dir DIR] [--alphabet A]\n"
+                 "                      [--timezone ZONE]\n"
                  "  --port 0 (the default) takes any free port; the address is printed at start.\n");
     return 64;
 }
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
                 o.mediaDir = next();
             else if (a == "--alphabet")
                 o.alphabet = next();
+            else if (a == "--timezone")
+                o.timeZone = next();
             else
                 return usage();
         } catch (const std::exception&) {

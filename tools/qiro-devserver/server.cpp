@@ -273,6 +273,9 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
                 if (auto text = m_service->decodeRequest(envelope["data"].get<std::string>()))
                     line += " " + *text;
         }
+        // Archive requests are logged with what they ask for, in one form whichever address asked.
+        if (const auto archive = archiveRequest(req))
+            line += " archive stream=" + archive->stream + " start=" + archive->start + " duration=" + archive->duration;
         // Guarded streams are logged with the two headers they require.
         if (req.path.rfind("/guarded/", 0) == 0)
             line += " user-agent=\"" + req.get_header_value("User-Agent") + "\" referer=\"" + req.get_header_value("Referer") + "\"";
@@ -372,12 +375,51 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             inner.path = "/files/" + req.path.substr(std::string("/guarded/").size());
             handleFile(inner, res);
         }
+    } else if (const auto archive = archiveRequest(req)) {
+        // A past programme plays the channel's own clip.
+        if (archive->user != m_options.user || archive->password != m_options.password || archive->stream.empty()) {
+            res.status = 404;
+            send(res, "not found", "text/plain");
+            return;
+        }
+        httplib::Request inner = req;
+        inner.path = "/live/" + archive->user + "/" + archive->password + "/" + archive->stream + ".ts";
+        handleMedia(inner, res);
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
         handleMedia(req, res);
     } else {
         res.status = 404;
         send(res, "not found", "text/plain");
     }
+}
+
+std::optional<ArchiveRequest> Server::archiveRequest(const httplib::Request& req) const
+{
+    const std::string& p = req.path;
+    if (p.rfind("/timeshift/", 0) == 0) {
+        // /timeshift/user/password/minutes/YYYY-MM-DD:HH-MM/id.ts
+        std::vector<std::string> pieces;
+        std::size_t from = std::string("/timeshift/").size();
+        while (from <= p.size()) {
+            const std::size_t slash = std::min(p.find('/', from), p.size());
+            pieces.push_back(p.substr(from, slash - from));
+            from = slash + 1;
+        }
+        if (pieces.size() != 5)
+            return std::nullopt;
+        std::string id = pieces[4].substr(0, pieces[4].find('.'));
+        return ArchiveRequest {pieces[0], pieces[1], id, pieces[3], pieces[2]};
+    }
+    if (p == "/streaming/timeshift.php")
+        return ArchiveRequest {req.get_param_value("username"), req.get_param_value("password"), req.get_param_value("stream"),
+                               req.get_param_value("start"), req.get_param_value("duration")};
+    if (p.rfind("/catchup/", 0) == 0) {
+        // The M3U playlist's template: /catchup/id.ts?utc=…&duration=… (seconds)
+        const std::string file = p.substr(std::string("/catchup/").size());
+        return ArchiveRequest {m_options.user, m_options.password, file.substr(0, file.find('.')), req.get_param_value("utc"),
+                               req.get_param_value("duration")};
+    }
+    return std::nullopt;
 }
 
 Json Server::loginAnswer() const
@@ -407,7 +449,7 @@ Json Server::loginAnswer() const
                    {"https_port", ""},
                    {"server_protocol", "http"},
                    {"rtmp_port", ""},
-                   {"timezone", "UTC"},
+                   {"timezone", m_options.timeZone},
                    {"timestamp_now", nowSeconds()},
                    {"time_now", ""}}}};
 }

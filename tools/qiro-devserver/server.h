@@ -26,6 +26,15 @@ struct Options {
     std::string xtreamDir; // answer from the files of a folder instead of the catalogue
     std::string mediaDir; // clips for the stream URLs
     std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string timeZone = "UTC"; // the login answer's server_info.timezone
+};
+
+// What an archive request asks for, from any of its three forms: the Xtream timeshift path
+// (/timeshift/user/password/minutes/start/id.ts), the Xtream script
+// (/streaming/timeshift.php?username&password&stream&start&duration) and the M3U playlist's
+// template (/catchup/id.ts?utc=start&duration=seconds).
+struct ArchiveRequest {
+    std::string user, password, stream, start, duration;
 };
 
 // A switch that changes what one path (and, for the Xtream API, one action) answers.
@@ -60,6 +69,7 @@ private:
     std::optional<Fault> takeFault(const std::string& path, const std::string& action);
     std::optional<Canned> takeCanned(const std::string& path, const std::string& action);
     std::string baseUrl() const;
+    std::optional<ArchiveRequest> archiveRequest(const httplib::Request& req) const;
     Json loginAnswer() const;
 
     Options m_options;

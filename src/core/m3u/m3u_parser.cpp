@@ -5,6 +5,7 @@
 
 #include "core/m3u/xmltv_guide.h"
 #include "core/models/special_category.h"
+#include "core/repositories/archive_address.h"
 
 #include "core/util/text_arena.h"
 
@@ -23,6 +24,8 @@ namespace qiro {
 namespace {
 
 constexpr std::string_view kExtinf = "#EXTINF:";
+// More days than any archive keeps: a larger count is a typing error, not an archive.
+constexpr int kMostArchiveDays = 3650;
 
 std::string_view trim(std::string_view s)
 {
@@ -40,10 +43,12 @@ std::string_view ltrim(std::string_view s)
     return s;
 }
 
-// The three attributes the player reads, found in one pass over the attribute="value" pairs of an
+// The attributes the player reads, found in one pass over the attribute="value" pairs of an
 // EXTINF line (a name matches when it ends in the attribute, as "x-tvg-name" does in "tvg-name").
 struct Attributes {
     std::string_view name, logo, group, tvgId;
+    // Catch-up: the mode, the address template, and the archive's days under any of their names.
+    std::string_view catchup, catchupSource, catchupDays, timeshift, tvgRec;
 };
 
 Attributes scanAttributes(std::string_view line)
@@ -74,6 +79,16 @@ Attributes scanAttributes(std::string_view line)
             haveGroup = true;
         } else if (a.tvgId.empty() && endsWith("tvg-id")) {
             a.tvgId = value;
+        } else if (a.catchup.empty() && (endsWith("catchup") || endsWith("catchup-type"))) {
+            a.catchup = value;
+        } else if (a.catchupSource.empty() && endsWith("catchup-source")) {
+            a.catchupSource = value;
+        } else if (a.catchupDays.empty() && endsWith("catchup-days")) {
+            a.catchupDays = value;
+        } else if (a.timeshift.empty() && endsWith("timeshift")) {
+            a.timeshift = value;
+        } else if (a.tvgRec.empty() && endsWith("tvg-rec")) {
+            a.tvgRec = value;
         }
         pos = valueEnd + 1;
     }
@@ -217,6 +232,27 @@ const QString& unknownText()
 
 QString titleOf(std::string_view name) { return name.empty() ? unknownText() : toQString(name); }
 
+// An entry's archive: its days from the first of catchup-days, timeshift and tvg-rec that is a
+// whole number from 1 to ten years (others say nothing); it counts as an archive once it has days
+// and a mode (or only a template, which reads as the default mode) the player can address.
+void readCatchup(const Attributes& attrs, ChannelModel& c)
+{
+    if (attrs.catchup.empty() && attrs.catchupSource.empty() && attrs.catchupDays.empty() && attrs.timeshift.empty()
+        && attrs.tvgRec.empty())
+        return;
+    c.catchupMode = toQString(attrs.catchup);
+    c.catchupSource = toQString(attrs.catchupSource);
+    for (const std::string_view text : {attrs.catchupDays, attrs.timeshift, attrs.tvgRec}) {
+        bool ok = false;
+        const int days = toQString(trim(text)).toInt(&ok);
+        if (ok && days >= 1 && days <= kMostArchiveDays) {
+            c.archiveDays = days;
+            break;
+        }
+    }
+    c.tvArchive = c.archiveDays > 0 && knownCatchupMode(catchupModeOf(c));
+}
+
 void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedEntry& out)
 {
     static const QString kTs = QStringLiteral("ts");
@@ -262,6 +298,7 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
         c->icon = toQString(attrs.logo);
         c->extension = kTs;
         c->m3uUrl = toQString(url);
+        readCatchup(attrs, *c);
         out.tvgId = attrs.tvgId;
         c->liked = marks.favoriteChannels.contains(id);
         c->watched = marks.watchedChannels.contains(id);

@@ -9,10 +9,29 @@ namespace qiro {
 
 namespace {
 
+// Ten years: more is no archive any server keeps, and a larger count would overflow the seconds.
+constexpr double kMostArchiveDays = 3650;
+
 QString titleForm(const JsonField& f)
 {
     QString t = field::textForm(f, QStringLiteral("Unknown"));
     return t.isEmpty() ? QStringLiteral("Unknown") : t;
+}
+
+// Servers send the archive's days as a number or as its text; anything else (or a nonsense count)
+// means no archive rather than a channel that cannot be read.
+int archiveDaysOf(const JsonField& f)
+{
+    double days = 0;
+    if (f.isNumber()) {
+        days = f.number();
+    } else if (f.kind == JsonField::Kind::String) {
+        bool ok = false;
+        days = toQString(f.s).trimmed().toDouble(&ok);
+        if (!ok)
+            return 0;
+    }
+    return days >= 1 && days <= kMostArchiveDays ? static_cast<int>(days) : 0;
 }
 
 } // namespace
@@ -51,6 +70,7 @@ Built<ProgramModel> ProgramModel::fromJson(const RecordMap& m)
     QIRO_TRY(field::requiredText(m, "start_timestamp", r->startTimestamp, error));
     QIRO_TRY(field::requiredText(m, "stop_timestamp", r->stopTimestamp, error));
     r->hasArchive = field::textForm(m, "has_archive", QStringLiteral("0")) == QLatin1String("1");
+    r->archiveStated = field::valueOf(m, "has_archive").kind != JsonField::Kind::Null;
     return {r, {}};
 }
 
@@ -69,8 +89,8 @@ Built<ChannelModel> ChannelModel::fromJson(const RecordMap& m)
 {
     using field::valueOf;
     return fromFields({valueOf(m, "stream_id"), valueOf(m, "name"), valueOf(m, "stream_icon"), valueOf(m, "added"),
-                       valueOf(m, "container_extension"), valueOf(m, "tv_archive"), valueOf(m, "category_id"), valueOf(m, "m3u_url"),
-                       valueOf(m, "liked"), valueOf(m, "watched")});
+                       valueOf(m, "container_extension"), valueOf(m, "tv_archive"), valueOf(m, "tv_archive_duration"),
+                       valueOf(m, "category_id"), valueOf(m, "m3u_url"), valueOf(m, "liked"), valueOf(m, "watched")});
 }
 
 Built<ChannelModel> ChannelModel::fromFields(const Fields& f)
@@ -84,6 +104,7 @@ Built<ChannelModel> ChannelModel::fromFields(const Fields& f)
     QIRO_TRY(field::text(f.added, "added", QStringLiteral(""), r->addedAt, error));
     QIRO_TRY(field::text(f.extension, "container_extension", QStringLiteral("ts"), r->extension, error));
     r->tvArchive = f.tvArchive.isNumber() && f.tvArchive.number() == 1.0;
+    r->archiveDays = archiveDaysOf(f.archiveDuration);
     QIRO_TRY(field::text(f.categoryId, "category_id", QStringLiteral(""), r->categoryId, error));
     QIRO_TRY(field::text(f.m3uUrl, "m3u_url", QString(), r->m3uUrl, error));
     QIRO_TRY(field::flag(f.liked, "liked", r->liked, error));

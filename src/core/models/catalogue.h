@@ -42,6 +42,7 @@ struct ProgramModel {
     QString startTimestamp;
     QString stopTimestamp;
     bool hasArchive = false;
+    bool archiveStated = false; // the listing said whether the server kept it ("has_archive")
     static Built<ProgramModel> fromJson(const RecordMap& m);
     // On air at `now`: it starts on today's local date, and start < now < stop in whole seconds.
     bool isOnAir(const QDateTime& now) const;
@@ -56,6 +57,13 @@ struct ChannelModel {
     QString addedAt;
     QString extension;
     bool tvArchive = false;
+    // How many days back the server keeps its programmes (Xtream "tv_archive_duration"; an M3U
+    // entry's "catchup-days", "timeshift" or "tvg-rec"); 0 when it keeps none or did not say.
+    int archiveDays = 0;
+    // An M3U entry's catch-up: how its archive is addressed ("catchup") and the address template
+    // ("catchup-source"), as written.
+    QString catchupMode;
+    QString catchupSource;
     QString categoryId;
     QString m3uUrl;
     std::optional<ProgramList> programs;
@@ -66,7 +74,7 @@ struct ChannelModel {
     // The values a channel is built from, picked out of its object by the caller (null: absent);
     // `fromJson` reads them by key, a list's decoder as it walks the object once.
     struct Fields {
-        JsonField streamId, name, icon, added, extension, tvArchive, categoryId, m3uUrl, liked, watched;
+        JsonField streamId, name, icon, added, extension, tvArchive, archiveDuration, categoryId, m3uUrl, liked, watched;
     };
     static Built<ChannelModel> fromFields(const Fields& f);
 };

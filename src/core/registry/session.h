@@ -25,6 +25,7 @@ struct Session {
     QString xtreamUsername; // PlaylistRepository::checkIsXtreme
     QString xtreamPassword; // PlaylistRepository::checkIsXtreme
     QString xtreamApiUrl; // PlaylistRepository::checkIsXtreme
+    QString xtreamTimeZone; // PlaylistRepository::login: the server's zone as its login answer names it
 };
 
 } // namespace qiro

@@ -757,8 +757,9 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
     const bool anyMarks = !marks.favorites.empty() || !marks.watched.empty();
     using F = ChannelModel::Fields;
     static constexpr JsonField F::*kPicked[]
-        = {&F::streamId, &F::name, &F::icon, &F::added, &F::extension, &F::tvArchive, &F::categoryId, &F::m3uUrl};
-    const KeyPicker picker {"stream_id", "name", "stream_icon", "added", "container_extension", "tv_archive", "category_id", "m3u_url"};
+        = {&F::streamId, &F::name, &F::icon, &F::added, &F::extension, &F::tvArchive, &F::archiveDuration, &F::categoryId, &F::m3uUrl};
+    const KeyPicker picker {"stream_id",           "name",        "stream_icon", "added", "container_extension", "tv_archive",
+                            "tv_archive_duration", "category_id", "m3u_url"};
     return decodeArray<ChannelModel>(
         bytes,
         [&](simdjson::dom::object o, RecordMap&, Interner& interner, std::string* scratch) {

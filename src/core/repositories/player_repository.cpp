@@ -5,10 +5,12 @@
 
 #include "core/models/catalogue.h"
 #include "core/registry/session.h"
+#include "core/repositories/archive_address.h"
 #include "core/repositories/catalogue_decode.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/store_keys.h"
 #include "core/repositories/util_repository.h"
+#include "core/util/clock.h"
 #include "core/util/text_keys.h"
 
 #include <QStringList>
@@ -27,6 +29,8 @@ PlayerRepository::PlayerRepository(std::shared_ptr<UtilRepository> util, std::sh
                                    std::shared_ptr<Session> session)
     : m_util(std::move(util)), m_storage(std::move(storage)), m_session(std::move(session))
 { }
+
+PlayerRepository::~PlayerRepository() = default;
 
 QString PlayerRepository::getPlayUrl(const QString& kind, const QString& id, const QString& extension) const
 {
@@ -60,6 +64,32 @@ QString PlayerRepository::playUrl(const ContentModel& movie) const
 QString PlayerRepository::playUrl(const EpisodModel& episode) const
 {
     return playUrl(episode.m3uUrl, QStringLiteral("series"), episode.id, episode.extension);
+}
+
+QStringList PlayerRepository::archiveUrls(const ChannelModel& channel, const ProgramModel& program) const
+{
+    const Session& s = *m_session;
+    const qint64 now = clock::now().toSecsSinceEpoch();
+    const std::optional<ArchiveSpan> span = archiveSpan(channel, program, s.isM3u, now);
+    if (!span)
+        return {};
+    if (!s.isM3u)
+        return xtreamArchiveUrls({s.xtreamHost, s.xtreamUsername, s.xtreamPassword, serverTimeZone(s.xtreamTimeZone)}, channel.id, *span);
+    const QString url = m3uArchiveUrl(channel, *span, now);
+    return url.isEmpty() ? QStringList() : QStringList {url};
+}
+
+QCoro::Task<QString> PlayerRepository::archiveUrl(QStringList urls)
+{
+    if (urls.size() < 2)
+        co_return urls.value(0);
+    if (!m_http)
+        m_http = std::make_unique<HttpClient>();
+    // The answer is a stream: its first bytes pass the size limit and end the request, which is
+    // all there is to know.
+    auto asking = m_http->get(urls.front(), kArchiveProbe);
+    const HttpResponse response = co_await asking;
+    co_return response.status == 404 ? urls[1] : urls.front();
 }
 
 QCoro::Task<bool> PlayerRepository::watched(ContentsType kind, QString entry)

@@ -4,20 +4,24 @@
 #pragma once
 
 #include "core/models/contents_type.h"
+#include "core/net/http_client.h"
 #include "core/player/player_engine.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace qiro {
 
+class HttpClient;
 class StorageRepository;
 class UtilRepository;
 struct ChannelModel;
 struct ContentModel;
 struct EpisodModel;
+struct ProgramModel;
 struct Session;
 
 // The playback service: stream URLs of an Xtream playlist and the viewing history (watched marks,
@@ -25,6 +29,7 @@ struct Session;
 class PlayerRepository {
 public:
     PlayerRepository(std::shared_ptr<UtilRepository> util, std::shared_ptr<StorageRepository> storage, std::shared_ptr<Session> session);
+    ~PlayerRepository();
 
     // kind: "live", "movie" or "series". Live channels take their extension from the stream-format
     // setting (or the playlist's own format), never from the channel.
@@ -34,6 +39,17 @@ public:
     QString playUrl(const ChannelModel& channel) const;
     QString playUrl(const ContentModel& movie) const;
     QString playUrl(const EpisodModel& episode) const;
+
+    // The addresses that replay a past programme of a channel now, the one to try first first (an
+    // Xtream server's timeshift path, then its script; an M3U entry's one address); empty when the
+    // programme cannot be replayed (archiveSpan says when it can).
+    QStringList archiveUrls(const ChannelModel& channel, const ProgramModel& program) const;
+    // The address to open of those: the first, unless its server answers it with 404 (servers that
+    // only know the script form do) and there is a next one. Asks the server for the first bytes
+    // only.
+    QCoro::Task<QString> archiveUrl(QStringList urls);
+    // How long and how far that question may go.
+    static constexpr RequestLimits kArchiveProbe {std::chrono::seconds(15), 64 * 1024};
 
     // The history operations: false when the list could not be written (no open playlist store).
     QCoro::Task<bool> watched(ContentsType kind, QString entry);
@@ -73,6 +89,7 @@ private:
     std::shared_ptr<UtilRepository> m_util;
     std::shared_ptr<StorageRepository> m_storage;
     std::shared_ptr<Session> m_session;
+    std::unique_ptr<HttpClient> m_http; // made for the first archive question
 };
 
 } // namespace qiro

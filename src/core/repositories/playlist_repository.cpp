@@ -407,6 +407,7 @@ QCoro::Task<bool> PlaylistRepository::checkIsXtreme(PlaylistContext* context, QS
     m_session->xtreamUsername = account.username;
     m_session->xtreamPassword = account.password;
     m_session->xtreamApiUrl = account.apiUrl;
+    m_session->xtreamTimeZone.clear();
     auto checking = login(context);
     co_return co_await checking;
 }
@@ -417,6 +418,7 @@ QCoro::Task<bool> PlaylistRepository::login(PlaylistContext* context)
     auto request = m_http->get(m_session->xtreamApiUrl);
     const HttpResponse response = co_await request;
     const LoginOutcome outcome = evaluateLogin(response, clock::now().toSecsSinceEpoch());
+    m_session->xtreamTimeZone = outcome.timeZone;
     if (outcome.hasExpiry && alive)
         context->expiryUpdated(outcome.expDate);
     co_return outcome.confirmed;

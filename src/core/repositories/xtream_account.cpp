@@ -85,6 +85,11 @@ LoginOutcome evaluateLogin(const HttpResponse& response, qint64 nowSeconds)
         return out;
     if (user->type() != simdjson::dom::element_type::OBJECT)
         return out;
+    if (server->type() == simdjson::dom::element_type::OBJECT) {
+        auto zone = server->get_object().value_unsafe()["timezone"];
+        if (!zone.error() && zone.value_unsafe().type() == simdjson::dom::element_type::STRING)
+            out.timeZone = jsonText(zone.value_unsafe());
+    }
     auto exp = user->get_object().value_unsafe()["exp_date"];
     if (!exp.error() && exp.value_unsafe().type() != simdjson::dom::element_type::NULL_VALUE) {
         if (exp.value_unsafe().type() != simdjson::dom::element_type::STRING)

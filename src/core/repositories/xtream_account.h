@@ -35,6 +35,7 @@ struct LoginOutcome {
     bool confirmed = false;
     bool hasExpiry = false; // the answer carried user_info and server_info and a usable exp_date type
     QString expDate; // "" when the account has none
+    QString timeZone; // "server_info"."timezone" when it is a text, else ""
 };
 
 // Reads a login answer: confirmed when the expiry is empty or later than `nowSeconds`.

@@ -29,13 +29,14 @@ QVariant ProgramListModel::data(const QModelIndex& index, int role) const
     case TimeRole: return row.time;
     case LiveRole: return row.live;
     case ArchiveRole: return row.archive;
+    case PlayableRole: return row.playable;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ProgramListModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {TimeRole, "time"}, {LiveRole, "live"}, {ArchiveRole, "archive"}};
+    return {{TitleRole, "title"}, {TimeRole, "time"}, {LiveRole, "live"}, {ArchiveRole, "archive"}, {PlayableRole, "playable"}};
 }
 
 void ProgramListModel::setRows(QList<ProgramRow> rows)
@@ -63,7 +64,8 @@ QVariantMap ProgramListModel::get(int row) const
     return {{QStringLiteral("title"), r.title},
             {QStringLiteral("time"), r.time},
             {QStringLiteral("live"), r.live},
-            {QStringLiteral("archive"), r.archive}};
+            {QStringLiteral("archive"), r.archive},
+            {QStringLiteral("playable"), r.playable}};
 }
 
 } // namespace qiro

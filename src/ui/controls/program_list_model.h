@@ -16,12 +16,14 @@
 namespace qiro {
 
 // One programme as a guide row shows it: the decoded title, the time text its screen chose (a
-// start, or a start and a stop), whether it is on air and whether the service keeps it to replay.
+// start, or a start and a stop), whether it is on air, whether the service keeps it to replay, and
+// whether the player can replay it now.
 struct ProgramRow {
     QString title;
     QString time;
     bool live = false;
     bool archive = false;
+    bool playable = false;
 
     bool operator==(const ProgramRow&) const = default;
 };
@@ -38,7 +40,7 @@ class ProgramListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, TimeRole, LiveRole, ArchiveRole };
+    enum Role { TitleRole = Qt::UserRole + 1, TimeRole, LiveRole, ArchiveRole, PlayableRole };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -51,7 +53,7 @@ public:
     const ProgramRow& at(int row) const { return m_rows.at(row); }
     void setRows(QList<ProgramRow> rows);
 
-    // One row as a plain map (title, time, live, archive), for a view that shows a fixed row.
+    // One row as a plain map (title, time, live, archive, playable), for a view that shows a fixed row.
     Q_INVOKABLE QVariantMap get(int row) const;
 
 signals:

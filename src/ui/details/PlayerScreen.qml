@@ -9,13 +9,15 @@ import Qiro.Shared
 import Qiro.Details
 
 // A movie or an episode over the whole window: its picture with the control bar, the resume
-// question, and for an episode the strip of the season's episodes.
+// question, and for an episode the strip of the season's episodes. A past programme of a channel
+// (kind "archive", with its addresses) plays here too, without the skip buttons.
 Item {
     id: root
     objectName: "playerScreen"
     property string kind
     property string itemId
     property string title
+    property var archiveUrls: []
 
     // The keys go to the control bar whenever this screen is on top.
     StackView.onActivated: bar.forceActiveFocus()
@@ -25,6 +27,8 @@ Item {
         id: controller
         kind: root.kind
         itemId: root.itemId
+        title: root.title
+        archiveUrls: root.archiveUrls
         engine: screenEngine
         onCloseRequested: root.StackView.view.pop()
         onResumeQuestion: (text, seconds) => {
@@ -48,6 +52,7 @@ Item {
             engine: screenEngine
             view: picture
             hasEpisodes: controller.isEpisode
+            canSkip: !controller.isArchive
             onBack: controller.back()
             onSkip: (next) => controller.skip(next)
             onShowEpisodes: controller.showEpisodes()

@@ -90,6 +90,14 @@ void PlayerScreenController::start(PlayerBarController* bar)
     if (!stores())
         return;
     m_bar = bar;
+    if (isArchive()) {
+        // Not a catalogue item: no watched mark, no position to save or resume.
+        if (m_bar)
+            m_bar->setStreamTitle(m_title);
+        emit itemChanged();
+        openArchive();
+        return;
+    }
     if (isEpisode()) {
         m_episode = findById(stores()->episods()->state().episods, m_itemId);
         m_progress = m_episode ? m_episode->progress : 0;
@@ -130,6 +138,17 @@ void PlayerScreenController::openCurrent(bool chooseSubtitles)
     m_engine->open(url);
     if (chooseSubtitles)
         m_engine->setSubtitleTrack(Track::automatic());
+}
+
+QCoro::Task<> PlayerScreenController::openArchive()
+{
+    QPointer<PlayerScreenController> self(this);
+    auto choosing = stores()->services().player->archiveUrl(m_archiveUrls);
+    const QString url = co_await choosing;
+    if (!self || !m_engine || url.isEmpty())
+        co_return;
+    m_engine->open(url);
+    m_engine->setSubtitleTrack(Track::automatic());
 }
 
 QString PlayerScreenController::resumeText(qint64 s)

@@ -10,13 +10,17 @@
 #include "ui/shared/player_bar_controller.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
 
 namespace qiro {
 
 // The movie and episode player: one engine for the screen, the resume question, the position
 // saved when the user leaves an item, stepping within the category or the selected season, and
-// the strip of the season's episodes.
+// the strip of the season's episodes. It also replays a past programme of a channel's archive
+// (kind "archive"): only its title and its addresses, with nothing to resume, skip or mark.
 class PlayerScreenController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +28,9 @@ class PlayerScreenController : public ScreenController {
     Q_PROPERTY(QString itemId READ itemId WRITE setItemId NOTIFY itemChanged)
     Q_PROPERTY(qiro::MpvEngine* engine READ engine WRITE setEngine NOTIFY engineChanged)
     Q_PROPERTY(bool isEpisode READ isEpisode NOTIFY itemChanged)
+    Q_PROPERTY(bool isArchive READ isArchive NOTIFY itemChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY itemChanged)
+    Q_PROPERTY(QStringList archiveUrls READ archiveUrls WRITE setArchiveUrls NOTIFY itemChanged)
     Q_PROPERTY(bool episodesShown READ episodesShown NOTIFY episodesShownChanged)
     Q_PROPERTY(QAbstractListModel* strip READ strip CONSTANT)
     Q_PROPERTY(int stripPosition READ stripPosition NOTIFY stripChanged)
@@ -44,6 +51,11 @@ public:
     MpvEngine* engine() const { return m_engine; }
     void setEngine(MpvEngine* engine);
     bool isEpisode() const { return m_kind == QLatin1String("episod"); }
+    bool isArchive() const { return m_kind == QLatin1String("archive"); }
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    QStringList archiveUrls() const { return m_archiveUrls; }
+    void setArchiveUrls(const QStringList& urls) { m_archiveUrls = urls; }
     bool episodesShown() const { return m_episodesShown; }
     EpisodListModel* strip() { return &m_strip; }
     int stripPosition() const;
@@ -77,6 +89,7 @@ signals:
 private:
     void attach(AppStores& stores) override;
     void openCurrent(bool chooseSubtitles);
+    QCoro::Task<> openArchive();
     void checkResume();
     EpisodList seasonEpisods() const;
     // The movies a movie steps through: those of its category, in store order.
@@ -89,6 +102,8 @@ private:
 
     QString m_kind;
     QString m_itemId;
+    QString m_title;
+    QStringList m_archiveUrls;
     QPointer<MpvEngine> m_engine;
     QPointer<PlayerBarController> m_bar;
     std::shared_ptr<ContentModel> m_movie;

@@ -5,15 +5,18 @@ import QtQuick
 import Qiro.Controls
 import Qiro.Reply
 
-// A programme of the chosen day: its title and times; the marked one has an amber border.
+// A programme of the chosen day: its title and times; the marked one has an amber border. One the
+// archive keeps plays on a double click, and once marked from its play button.
 Item {
     id: root
     property string title
     property string times
     property bool archive
+    property bool playable
     property bool selected
     readonly property bool hovered: mouse.containsMouse
     signal tap()
+    signal play()
     height: 70
 
     Rectangle {
@@ -25,7 +28,7 @@ Item {
     }
     Column {
         x: 20
-        width: parent.width - 40 - (root.archive ? 30 : 0)
+        width: parent.width - 40 - (root.archive ? 30 : 0) - (playButton.visible ? playButton.width + 20 : 0)
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         Text {
@@ -54,6 +57,7 @@ Item {
         }
     }
     ArchiveMark {
+        id: mark
         visible: root.archive
         anchors.right: parent.right
         anchors.rightMargin: 20
@@ -64,5 +68,31 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.tap()
+        onDoubleClicked: if (root.playable) root.play()
+    }
+    // Above the row's mouse area, so that its click plays instead of marking.
+    Rectangle {
+        id: playButton
+        objectName: "archivePlay"
+        visible: root.playable && root.selected
+        anchors.right: root.archive ? mark.left : parent.right
+        anchors.rightMargin: 20
+        anchors.verticalCenter: parent.verticalCenter
+        width: 36
+        height: 36
+        radius: 18
+        color: playMouse.containsMouse ? Colors.amber : Qt.rgba(1, 1, 1, 0.24)
+        Icon {
+            anchors.centerIn: parent
+            anchors.horizontalCenterOffset: 2
+            glyph: "\uf04b"
+            font.pixelSize: 16
+        }
+        MouseArea {
+            id: playMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.play()
+        }
     }
 }

@@ -4,10 +4,13 @@
 import QtQuick
 import QtQuick.Controls
 import Qiro.Controls
+import Qiro.Details
 import Qiro.Reply
 
 // Catch-up, third step: one channel's programmes by day. The tabs are the days of the guide in the
-// order they first occur; a click marks a programme.
+// order they first occur; a click marks a programme, and a marked programme the archive keeps plays
+// with Enter or Space (or a double click, or its play button) in the player screen; Escape there
+// comes back to the same day and row.
 BackgroundWidget {
     id: root
     objectName: "replyProgramScreen"
@@ -16,6 +19,9 @@ BackgroundWidget {
     focus: true
 
     Keys.onEscapePressed: goBack()
+    Keys.onReturnPressed: controller.playSelected()
+    Keys.onEnterPressed: controller.playSelected()
+    Keys.onSpacePressed: controller.playSelected()
     StackView.onActivated: forceActiveFocus()
 
     function goBack() { root.StackView.view.pop() }
@@ -28,8 +34,11 @@ BackgroundWidget {
             tab.forceActiveFocus()
     }
 
+    Component { id: playerScreen; PlayerScreen {} }
+
     ReplyProgramsController {
         id: controller
+        onArchiveRequested: (title, urls) => root.StackView.view.push(playerScreen, {kind: "archive", title: title, archiveUrls: urls})
         onDayChosen: {
             toTop.stop()
             toTop.from = programs.contentY
@@ -129,8 +138,17 @@ BackgroundWidget {
             title: model.title
             times: model.time
             archive: model.archive
+            playable: model.playable
             selected: index === controller.selectedProgram
-            onTap: controller.selectProgram(index)
+            onTap: {
+                controller.selectProgram(index)
+                // Enter and Space now play the marked row, also after a day tab took the keys.
+                root.forceActiveFocus()
+            }
+            onPlay: {
+                controller.selectProgram(index)
+                controller.play(index)
+            }
         }
         NumberAnimation on contentY {
             id: toTop

@@ -7,6 +7,7 @@
 #include "core/blocs/content_bloc.h"
 #include "core/models/special_category.h"
 #include "core/repositories/content_repository.h"
+#include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
 #include "core/repositories/util_repository.h"
 #include "core/util/clock.h"
@@ -182,7 +183,21 @@ void ReplyProgramsController::setGuide(ReplyGuide* guide)
     if (guide == m_guide)
         return;
     m_guide = guide;
+    m_channel = guide && stores() ? findById(stores()->content()->state().channels, guide->channelId()) : nullptr;
     setPrograms(guide ? guide->programs() : ProgramList());
+}
+
+void ReplyProgramsController::setChannel(std::shared_ptr<ChannelModel> channel)
+{
+    m_channel = std::move(channel);
+    showDay();
+}
+
+QStringList ReplyProgramsController::archiveUrlsOf(const ProgramModel& program) const
+{
+    if (!m_channel || !stores())
+        return {};
+    return stores()->services().player->archiveUrls(*m_channel, program);
 }
 
 void ReplyProgramsController::setPrograms(const ProgramList& programs)
@@ -205,13 +220,18 @@ void ReplyProgramsController::setPrograms(const ProgramList& programs)
 void ReplyProgramsController::showDay()
 {
     QList<ProgramRow> rows;
+    m_shownPrograms.clear();
     const UtilRepository* util = stores() ? stores()->services().util.get() : nullptr;
     const QString day = m_days.value(m_selectedDay);
     for (qsizetype i = 0; i < m_programs.size(); ++i) {
         if (m_labels[i] != day)
             continue;
         const ProgramModel& p = *m_programs[i];
-        rows.append({UtilRepository::programTitle(p), timesOf(util, p), false, p.hasArchive});
+        // A programme that plays is kept in the archive, also where the guide does not say so (an
+        // M3U playlist's guide never does).
+        const bool playable = !archiveUrlsOf(p).isEmpty();
+        rows.append({UtilRepository::programTitle(p), timesOf(util, p), false, p.hasArchive || playable, playable});
+        m_shownPrograms << m_programs[i];
     }
     m_shown.setRows(std::move(rows));
     emit changed();
@@ -234,6 +254,20 @@ void ReplyProgramsController::selectProgram(int row)
         return;
     m_selectedProgram = row;
     emit selectionChanged();
+}
+
+bool ReplyProgramsController::play(int row)
+{
+    if (row < 0 || row >= m_shownPrograms.size())
+        return false;
+    // Asked again rather than read from the row: the archive's window moves on while the screen
+    // is open.
+    const ProgramModel& program = *m_shownPrograms[row];
+    const QStringList urls = archiveUrlsOf(program);
+    if (urls.isEmpty())
+        return false;
+    emit archiveRequested(UtilRepository::programTitle(program), urls);
+    return true;
 }
 
 } // namespace qiro

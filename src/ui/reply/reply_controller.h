@@ -127,7 +127,8 @@ private:
 };
 
 // One channel's programmes by day: the tabs are the local days in the order they first occur in
-// the guide; the list is the chosen day's programmes in guide order; one programme can be marked.
+// the guide; the list is the chosen day's programmes in guide order; one programme can be marked,
+// and a marked programme the channel's archive still keeps can be played.
 class ReplyProgramsController : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
@@ -154,21 +155,34 @@ public:
     // names; "" when the start is not a number.
     static QString dayLabel(const ProgramModel& program);
 
+    // The channel whose programmes these are (set with the guide, from the content store).
+    std::shared_ptr<ChannelModel> channel() const { return m_channel; }
+    void setChannel(std::shared_ptr<ChannelModel> channel);
+
     Q_INVOKABLE void selectDay(int day);
     Q_INVOKABLE void selectProgram(int row);
+    // Plays the programme of a row when the archive keeps it (archiveRequested); false otherwise.
+    Q_INVOKABLE bool play(int row);
+    // Plays the marked programme, as Enter or Space do.
+    Q_INVOKABLE bool playSelected() { return play(m_selectedProgram); }
 
 signals:
     void changed();
     void selectionChanged();
     // Another day was chosen: the list goes back to its first row.
     void dayChosen();
+    // A past programme to play: its title and the addresses to open it from, the first first.
+    void archiveRequested(const QString& title, const QStringList& urls);
 
 private:
     void attach(AppStores&) override { }
     void showDay();
+    QStringList archiveUrlsOf(const ProgramModel& program) const;
 
     QPointer<ReplyGuide> m_guide;
+    std::shared_ptr<ChannelModel> m_channel;
     ProgramList m_programs;
+    ProgramList m_shownPrograms; // the programme of each row shown
     QStringList m_labels; // the day of each programme, in guide order
     QStringList m_days;
     ProgramListModel m_shown;

@@ -19,6 +19,8 @@ MouseArea {
     property alias controller: bar
     // Whether the owner offers the episode strip.
     property bool hasEpisodes: false
+    // The previous and next buttons: a stream with nothing before or after it has none.
+    property bool canSkip: true
     // Whether the bar takes the keyboard focus when it is built (the live screen's small player
     // leaves it to the screen's rows).
     property bool takesFocus: true
@@ -226,11 +228,11 @@ MouseArea {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: (content.width - 5 * 48) / 6
-                    BarButton { objectName: "skipPrevious"; glyph: "\uf048"; onClicked: bar.skip(false) }
+                    BarButton { objectName: "skipPrevious"; visible: root.canSkip; glyph: "\uf048"; onClicked: bar.skip(false) }
                     BarButton { objectName: "rewind"; glyph: "\uf04a"; onClicked: bar.seekPreview() }
                     BarButton { objectName: "playPause"; glyph: root.engine && root.engine.playing ? "\uf04c" : "\uf04b"; onClicked: bar.toggle() }
                     BarButton { objectName: "forward"; glyph: "\uf04e"; onClicked: bar.seekForward() }
-                    BarButton { objectName: "skipNext"; glyph: "\uf051"; onClicked: bar.skip(true) }
+                    BarButton { objectName: "skipNext"; visible: root.canSkip; glyph: "\uf051"; onClicked: bar.skip(true) }
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
