@@ -269,7 +269,7 @@ BackgroundWidget {
                 keyNavigationEnabled: false
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.items
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar { Accessible.name: root.title }
                 delegate: Item {
                     id: cell
                     width: grid.cellWidth

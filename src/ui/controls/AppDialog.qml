@@ -49,6 +49,7 @@ Popup {
                 implicitWidth: 30
                 implicitHeight: 30
                 contentItem: Icon { glyph: "\uf00d"; font.pixelSize: 20 }
+                Accessible.name: "Close"
                 onClicked: root.close()
             }
         }

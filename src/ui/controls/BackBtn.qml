@@ -9,6 +9,8 @@ import Qiro.Controls
 AbstractButton {
     id: root
     signal tap()
+    // An arrow without a caption: it is read as the word a person would say.
+    Accessible.name: "Back"
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.StrongFocus

@@ -18,6 +18,7 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     padding: 10
+    Accessible.name: title
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -14,6 +14,7 @@ AbstractButton {
     height: 50
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Accessible.name: title + ", " + count
     onClicked: root.tap()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()

@@ -15,6 +15,7 @@ AbstractButton {
     property string logo
     property string title
     property bool archive
+    Accessible.name: title
     readonly property alias guide: guide
     signal tap()
     height: 80

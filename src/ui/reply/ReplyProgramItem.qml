@@ -14,6 +14,10 @@ Item {
     property bool selected
     readonly property bool hovered: mouse.containsMouse
     signal tap()
+    Accessible.role: Accessible.ListItem
+    Accessible.name: times + " " + title
+    Accessible.selected: selected
+    Accessible.onPressAction: root.tap()
     height: 70
 
     Rectangle {

@@ -74,6 +74,8 @@ BackgroundWidget {
                 width: Math.max(100, label.implicitWidth)
                 height: ListView.view.height
                 focusPolicy: Qt.StrongFocus
+                Accessible.name: label.text
+                Accessible.selected: chosen
                 onClicked: controller.selectDay(index)
                 Keys.onReturnPressed: controller.selectDay(index)
                 Keys.onEnterPressed: controller.selectDay(index)
@@ -122,7 +124,7 @@ BackgroundWidget {
         spacing: 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Programmes" }
         model: controller.programmes
         delegate: ReplyProgramItem {
             width: ListView.view.width

@@ -11,6 +11,8 @@ import Qiro.Setting
 TextField {
     id: root
     property bool valid: true
+    property string accessibleName
+    Accessible.name: accessibleName
     signal submitted()
     height: 45
     maximumLength: 4

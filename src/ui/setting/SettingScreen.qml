@@ -176,7 +176,7 @@ BackgroundWidget {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: controller.languages
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.name: Words.change_language }
             delegate: RadioRow {
                 objectName: "languageRow"
                 width: languages.width
