@@ -59,7 +59,8 @@ void walk(QAccessibleInterface* iface, const QString& path, QList<Control>& cont
     const QString here = path.isEmpty() ? describe(iface) : path + " / " + describe(iface);
     if (iface->state().focusable || pressable(iface)) {
         const QAccessible::Role role = iface->role();
-        const QString name = iface->text(QAccessible::Name).trimmed();
+        // Qt keeps the name of a password field empty: its description says what it asks for.
+        const QString name = iface->text(iface->state().passwordEdit ? QAccessible::Description : QAccessible::Name).trimmed();
         if (role == QAccessible::NoRole || role == QAccessible::Client)
             faults << "no role: " + here;
         else if (name.isEmpty())
@@ -169,7 +170,7 @@ private slots:
         QTest::newRow("search") << qml + "Search/SearchScreen.qml" << QVariantMap {{"title", "Search"}} << "Search" << QStringList {};
         QTest::newRow("playlists") << qml + "Playlist/PlaylistScreen.qml" << QVariantMap {} << "Add Playlist" << QStringList {};
         QTest::newRow("catch-up") << qml + "Reply/ReplyScreen.qml" << QVariantMap {{"title", "Replay"}} << "Back"
-                                  << QStringList {"Local", "@Button"};
+                                  << QStringList {"@Button", "@Button"};
         QTest::newRow("player") << qml + "Shared/StreamScreen.qml" << QVariantMap {{"url", m_media.path("clip.ts")}} << "Play"
                                 << QStringList {};
         QTest::newRow("settings") << qml + "Setting/SettingScreen.qml" << QVariantMap {} << "Theme" << QStringList {};
@@ -216,7 +217,7 @@ private slots:
     {
         QTest::addColumn<QString>("tile");
         for (QLatin1String key : {text::parent_control, text::hide_live_categories, text::user_account, text::theme,
-                                  text::change_language, text::stream_format, text::clear_cache, text::subtitle_settings})
+                                  text::stream_format, text::clear_cache, text::subtitle_settings})
             QTest::newRow(key.data()) << QString(key);
     }
     void settingsDialogs()

@@ -50,6 +50,7 @@ Popup {
                 implicitHeight: 30
                 contentItem: Icon { glyph: "\uf00d"; font.pixelSize: 20 }
                 Accessible.name: "Close"
+                Accessible.onPressAction: root.close()
                 onClicked: root.close()
             }
         }

@@ -33,6 +33,7 @@ Row {
         contentItem: Icon { glyph: "\uf0c5"; solid: false; font.pixelSize: 15; color: Qt.rgba(1, 1, 1, 0.7) }
         background: FocusFrame { shown: copy.visualFocus }
         Accessible.name: "Copy " + root.text
+        Accessible.onPressAction: clicked()
         onClicked: Desktop.copyToClipboard(root.text, root.toastMessage)
         Keys.onReturnPressed: clicked()
     }

@@ -19,6 +19,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     padding: 10
     Accessible.name: title
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

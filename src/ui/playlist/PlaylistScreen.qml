@@ -127,6 +127,7 @@ BackgroundWidget {
                     }
                     background: FocusFrame { shown: parent.visualFocus }
                     Accessible.name: controller.mainUrl
+                    Accessible.onPressAction: clicked()
                     onClicked: Desktop.openUrl(controller.mainUrl)
                     Keys.onReturnPressed: clicked()
                 }

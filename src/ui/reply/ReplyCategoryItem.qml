@@ -15,6 +15,7 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.name: title + ", " + count
+    Accessible.onPressAction: root.tap()
     onClicked: root.tap()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()

@@ -16,6 +16,7 @@ AbstractButton {
     property string title
     property bool archive
     Accessible.name: title
+    Accessible.onPressAction: root.tap()
     readonly property alias guide: guide
     signal tap()
     height: 80

@@ -76,6 +76,7 @@ BackgroundWidget {
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: label.text
                 Accessible.selected: chosen
+                Accessible.onPressAction: controller.selectDay(index)
                 onClicked: controller.selectDay(index)
                 Keys.onReturnPressed: controller.selectDay(index)
                 Keys.onEnterPressed: controller.selectDay(index)

@@ -81,6 +81,8 @@ MouseArea {
         property string glyph
         property string accessibleName
         Accessible.name: accessibleName
+        // Qt 6.4's buttons ignore a screen reader's press unless it is handled here.
+        Accessible.onPressAction: clicked()
         property real size: 40
         implicitWidth: size + 8
         implicitHeight: size + 8
@@ -125,6 +127,7 @@ MouseArea {
                 AbstractButton {
                     objectName: "leaveFullScreen"
                     Accessible.name: "Leave full screen"
+                    Accessible.onPressAction: clicked()
                     visible: !!root.view && root.view.fullScreen
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 45
