@@ -161,8 +161,7 @@ private slots:
         QTest::addColumn<QStringList>("presses");
         const QString qml = "qrc:/qt/qml/Qiro/";
         QTest::newRow("home") << qml + "Home/HomeScreen.qml" << QVariantMap {} << "Live TV" << QStringList {};
-        QTest::newRow("live TV") << qml + "Channels/ChannelsScreen.qml" << QVariantMap {{"title", "Live TV"}} << "Back"
-                                 << QStringList {};
+        QTest::newRow("live TV") << qml + "Channels/ChannelsScreen.qml" << QVariantMap {{"title", "Live TV"}} << "Back" << QStringList {};
         QTest::newRow("movies and detail") << qml + "Contents/ContentScreen.qml" << QVariantMap {{"kind", "movie"}, {"title", "Movies"}}
                                            << "Back" << QStringList {"@ListItem"};
         QTest::newRow("series and detail") << qml + "Contents/ContentScreen.qml" << QVariantMap {{"kind", "series"}, {"title", "Series"}}
@@ -201,7 +200,8 @@ private slots:
         QString previous = QTest::currentDataTag();
         for (const QString& press : presses) {
             QAccessibleInterface* control = nullptr;
-            QTRY_VERIFY2((control = find(qml.window, press)), qPrintable(previous + ": nothing to press named " + press + " among " + namesIn(qml.window)));
+            QTRY_VERIFY2((control = find(qml.window, press)),
+                         qPrintable(previous + ": nothing to press named " + press + " among " + namesIn(qml.window)));
             const QString name = control->text(QAccessible::Name);
             const int depth = qml.item("stack")->property("depth").toInt();
             control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -216,8 +216,8 @@ private slots:
     void settingsDialogs_data()
     {
         QTest::addColumn<QString>("tile");
-        for (QLatin1String key : {text::parent_control, text::hide_live_categories, text::user_account, text::theme,
-                                  text::stream_format, text::clear_cache, text::subtitle_settings})
+        for (QLatin1String key : {text::parent_control, text::hide_live_categories, text::user_account, text::theme, text::stream_format,
+                                  text::clear_cache, text::subtitle_settings})
             QTest::newRow(key.data()) << QString(key);
     }
     void settingsDialogs()
