@@ -323,18 +323,21 @@ BackgroundWidget {
         // Tab belongs to the two lists, so Shift+Tab is the way to the header's controls: the search
         // field, the sort button, the way back, then the lists again.
         Shortcut {
+            // X11 sends Shift+Tab as Backtab; both names match it, which Qt calls ambiguous.
             sequences: ["Shift+Tab", "Backtab"]
             enabled: root.StackView.status === StackView.Active && !sortDialog.visible
-            onActivated: {
-                if (searchView.field.activeFocus)
-                    sortButton.forceActiveFocus()
-                else if (sortButton.activeFocus)
-                    backButton.forceActiveFocus()
-                else if (backButton.activeFocus)
-                    split.focusArea()
-                else
-                    searchView.field.forceActiveFocus()
-            }
+            onActivated: split.focusHeader()
+            onActivatedAmbiguously: split.focusHeader()
+        }
+        function focusHeader() {
+            if (searchView.field.activeFocus)
+                sortButton.forceActiveFocus()
+            else if (sortButton.activeFocus)
+                backButton.forceActiveFocus()
+            else if (backButton.activeFocus)
+                split.focusArea()
+            else
+                searchView.field.forceActiveFocus()
         }
 
         SortDialog {
