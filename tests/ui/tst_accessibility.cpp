@@ -211,6 +211,30 @@ private slots:
         }
     }
 
+    // On the movies and series screen Tab belongs to the two lists; Shift+Tab goes round the header:
+    // the search field, the sort button, the back arrow, and the lists again.
+    void shiftTabReachesTheHeader()
+    {
+        test::QmlWindow qml(m_stores.get(), "Pushed.qml",
+                            {{"screen", "qrc:/qt/qml/Qiro/Contents/ContentScreen.qml"},
+                             {"screenProperties", QVariantMap {{"kind", "movie"}, {"title", "Movies"}}}});
+        QVERIFY(qml.show(true));
+        QTRY_VERIFY(settled(qml));
+        QTRY_VERIFY(qml.item("sortButton"));
+        auto focused = [&] { return qml.window->activeFocusItem(); };
+        QQuickItem* field = qml.item("search")->property("field").value<QQuickItem*>();
+        QTRY_VERIFY(focused() && focused() != field);
+        QQuickItem* list = focused();
+        QTest::keyClick(qml.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), field);
+        QTest::keyClick(qml.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), qml.item("sortButton"));
+        QTest::keyClick(qml.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), qml.item("back"));
+        QTest::keyClick(qml.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), list);
+    }
+
     // Each settings tile opens its dialog (or the PIN asked first), whose controls are named too;
     // Escape closes it.
     void settingsDialogs_data()
