@@ -17,6 +17,11 @@ Item {
     signal tap()
     height: 56
     activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: root.tap()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()
     Keys.onSpacePressed: root.tap()

@@ -18,6 +18,10 @@ Item {
     property bool large
     signal tap()
     signal entered()
+    // The grid moves the highlight by keys; each poster is a cell a screen reader names by its title.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title
+    Accessible.onPressAction: root.tap()
 
     readonly property real bandHeight: large ? 50 : 40
     readonly property real barHeight: 5

@@ -161,7 +161,7 @@ BackgroundWidget {
                     anchors.leftMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    BackBtn { objectName: "back"; onTap: root.goBack() }
+                    BackBtn { id: backButton; objectName: "back"; onTap: root.goBack() }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Back"
@@ -213,6 +213,7 @@ BackgroundWidget {
                 height: 70
                 spacing: 12
                 SearchView {
+                    id: searchView
                     objectName: "search"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 300
@@ -227,6 +228,7 @@ BackgroundWidget {
                     font: AppFonts.titleMedium
                 }
                 NormalBtn {
+                    id: sortButton
                     objectName: "sortButton"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 110
@@ -236,6 +238,7 @@ BackgroundWidget {
                     textStyle: AppFonts.titleSmall
                     // The label stays whatever the mode.
                     title: Words["default"]
+                    accessibleName: Words.sort_ty + " " + title
                     onTap: sortDialog.open()
                 }
                 Text {
@@ -269,7 +272,7 @@ BackgroundWidget {
                 keyNavigationEnabled: false
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.items
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar { Accessible.name: root.title }
                 delegate: Item {
                     id: cell
                     width: grid.cellWidth
@@ -315,6 +318,26 @@ BackgroundWidget {
             sequence: "Tab"
             enabled: root.StackView.status === StackView.Active && !sortDialog.visible
             onActivated: controller.switchFocusArea()
+        }
+
+        // Tab belongs to the two lists, so Shift+Tab is the way to the header's controls: the search
+        // field, the sort button, the way back, then the lists again.
+        Shortcut {
+            // X11 sends Shift+Tab as Backtab; both names match it, which Qt calls ambiguous.
+            sequences: ["Shift+Tab", "Backtab"]
+            enabled: root.StackView.status === StackView.Active && !sortDialog.visible
+            onActivated: split.focusHeader()
+            onActivatedAmbiguously: split.focusHeader()
+        }
+        function focusHeader() {
+            if (searchView.field.activeFocus)
+                sortButton.forceActiveFocus()
+            else if (sortButton.activeFocus)
+                backButton.forceActiveFocus()
+            else if (backButton.activeFocus)
+                split.focusArea()
+            else
+                searchView.field.forceActiveFocus()
         }
 
         SortDialog {

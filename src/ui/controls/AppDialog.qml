@@ -56,6 +56,8 @@ Popup {
                 implicitWidth: 30
                 implicitHeight: 30
                 contentItem: Icon { glyph: "\uf00d"; font.pixelSize: 20 }
+                Accessible.name: "Close"
+                Accessible.onPressAction: root.close()
                 onClicked: root.close()
             }
         }

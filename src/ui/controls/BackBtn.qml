@@ -9,6 +9,10 @@ import Qiro.Controls
 AbstractButton {
     id: root
     signal tap()
+    // An arrow without a caption: it is read as the word a person would say.
+    Accessible.name: "Back"
+    // Qt 6.4's buttons ignore a screen reader's press unless it is handled here.
+    Accessible.onPressAction: root.tap()
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.StrongFocus

@@ -9,8 +9,20 @@ Rectangle {
     id: root
     property string title
     property bool isChecked: false
-    property bool isHovered: mouse.containsMouse
+    property bool isHovered: mouse.containsMouse || activeFocus
+    property string accessibleName: title
     signal tap()
+    activeFocusOnTab: visible && enabled
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: isChecked
+    Accessible.focusable: true
+    Accessible.onPressAction: root.tap()
+    Accessible.onToggleAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
     height: 50
     color: Qt.rgba(1, 1, 1, isHovered ? 0.24 : 0.10)
     border.width: isChecked ? 1 : 0

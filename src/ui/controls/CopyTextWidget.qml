@@ -32,6 +32,8 @@ Row {
         focusPolicy: Qt.StrongFocus
         contentItem: Icon { glyph: "\uf0c5"; solid: false; font.pixelSize: 15; color: Qt.rgba(1, 1, 1, 0.7) }
         background: FocusFrame { shown: copy.visualFocus }
+        Accessible.name: "Copy " + root.text
+        Accessible.onPressAction: clicked()
         onClicked: Desktop.copyToClipboard(root.text, root.toastMessage)
         Keys.onReturnPressed: clicked()
     }

@@ -14,8 +14,17 @@ Item {
     property real boxWidth: 160
     property real boxHeight: 140
     property font textStyle: AppFonts.bodyLarge
-    property bool isHovered: mouse.containsMouse
+    property bool isHovered: mouse.containsMouse || activeFocus
+    property string accessibleName: title
     signal tap()
+    activeFocusOnTab: visible && enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.focusable: true
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
     width: boxWidth + 10
     height: boxHeight + 10
 

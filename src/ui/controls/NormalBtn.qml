@@ -11,8 +11,18 @@ Rectangle {
     property real radiusSize: 0
     property color borderColor: "transparent"
     property font textStyle: AppFonts.bodyLarge
+    // What assistive technology calls it: the visible title unless the screen says otherwise.
+    property string accessibleName: title
     signal tap()
     radius: radiusSize
+    activeFocusOnTab: visible && enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.focusable: true
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
     border.width: 1
     border.color: borderColor
     Text {
@@ -28,6 +38,7 @@ Rectangle {
         color: "white"
         font: root.textStyle
     }
+    FocusFrame { shown: root.activeFocus }
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

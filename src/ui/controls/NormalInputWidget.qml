@@ -30,6 +30,8 @@ Column {
         color: "white"
         font: AppFonts.bodyLarge
         placeholderText: root.hint
+        // Named by its label, or by its hint where it shows none.
+        Accessible.name: root.title.length > 0 ? root.title : root.hint
         placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
         echoMode: root.obscureText ? TextInput.Password : TextInput.Normal
         passwordCharacter: "\u2022"

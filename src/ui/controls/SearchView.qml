@@ -41,6 +41,7 @@ Rectangle {
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.54)
             verticalAlignment: TextInput.AlignVCenter
             background: null
+            Accessible.name: Words.search
             text: root.text
             onTextEdited: root.edited(text)
             Keys.onReturnPressed: input.focus = false

@@ -26,6 +26,9 @@ Item {
         height: label.implicitHeight + 30
         radius: height / 2
         color: Qt.rgba(0, 0, 0, 0.3)
+        // Read out as it appears, without taking the focus from what the user was doing.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: root.queue.message
         Text {
             id: label
             anchors.centerIn: parent

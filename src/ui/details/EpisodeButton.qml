@@ -14,6 +14,14 @@ Rectangle {
     property int played: 0
     property int unplayed: 0
     signal tap()
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
     height: 40
     radius: 4
     color: fill
@@ -35,5 +43,6 @@ Rectangle {
         Rectangle { width: parent.unit * root.played; height: 3; color: Colors.amber; visible: root.played > 0 }
         Rectangle { width: parent.unit * root.unplayed; height: 3; color: "grey"; visible: root.unplayed > 0 }
     }
+    FocusFrame { shown: root.activeFocus }
     MouseArea { anchors.fill: parent; onClicked: root.tap() }
 }

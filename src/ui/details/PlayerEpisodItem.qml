@@ -18,6 +18,10 @@ Item {
     property bool playing: false
     readonly property bool hovered: mouse.containsMouse
     signal tap()
+    Accessible.role: Accessible.ListItem
+    Accessible.name: text
+    Accessible.selected: highlighted
+    Accessible.onPressAction: root.tap()
 
     Item {
         anchors.fill: parent

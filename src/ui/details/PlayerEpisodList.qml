@@ -84,6 +84,9 @@ Rectangle {
     component AbstractArrow: Text {
         signal tap()
         objectName: "closeStrip"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Close"
+        Accessible.onPressAction: tap()
         text: "\uf078"
         color: "white"
         font.family: "Font Awesome 5 Free"

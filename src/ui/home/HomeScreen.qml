@@ -101,7 +101,8 @@ BackgroundWidget {
     property int focusedTile: -1
     function focusTile() {
         if (focusedTile >= 0 && repeater.count > 0)
-            repeater.itemAt(Math.min(focusedTile, repeater.count - 1)).forceActiveFocus()
+            // As if by Tab, so that its frame shows: the keyboard user sees where they came back to.
+            repeater.itemAt(Math.min(focusedTile, repeater.count - 1)).forceActiveFocus(Qt.TabFocusReason)
         else
             root.forceActiveFocus()
     }

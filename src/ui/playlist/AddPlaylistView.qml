@@ -40,6 +40,16 @@ Popup {
                     width: parent.width / 2
                     height: 44
                     readonly property bool active: (index === 0) === form.isGeneral
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData
+                    Accessible.selected: active
+                    Accessible.focusable: true
+                    Accessible.onPressAction: form.isGeneral = (index === 0)
+                    Keys.onReturnPressed: form.isGeneral = (index === 0)
+                    Keys.onEnterPressed: form.isGeneral = (index === 0)
+                    Keys.onSpacePressed: form.isGeneral = (index === 0)
+                    FocusFrame { shown: parent.activeFocus }
                     Text {
                         anchors.centerIn: parent
                         text: modelData

@@ -12,6 +12,16 @@ Item {
     property bool isAddTile: false
     property bool isHovered: mouse.containsMouse
     signal tap()
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: isAddTile ? "Add Playlist" : title
+    Accessible.focusable: true
+    Accessible.checked: isSelected
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
+    FocusFrame { shown: root.activeFocus; z: 1 }
     height: 110
 
     Rectangle {

@@ -62,7 +62,7 @@ BackgroundWidget {
                 cellHeight: 120
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.tiles
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar { Accessible.name: "Playlists" }
                 delegate: PlaylistItem {
                     width: grid.cellWidth - 10
                     title: model.title
@@ -126,6 +126,8 @@ BackgroundWidget {
                         elide: Text.ElideMiddle
                     }
                     background: FocusFrame { shown: parent.visualFocus }
+                    Accessible.name: controller.mainUrl
+                    Accessible.onPressAction: clicked()
                     onClicked: Desktop.openUrl(controller.mainUrl)
                     Keys.onReturnPressed: clicked()
                 }

@@ -14,6 +14,8 @@ AbstractButton {
     height: 50
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Accessible.name: title + ", " + count
+    Accessible.onPressAction: root.tap()
     onClicked: root.tap()
     Keys.onReturnPressed: root.tap()
     Keys.onEnterPressed: root.tap()

@@ -15,6 +15,8 @@ AbstractButton {
     property string logo
     property string title
     property bool archive
+    Accessible.name: title
+    Accessible.onPressAction: root.tap()
     readonly property alias guide: guide
     signal tap()
     height: 80

@@ -54,7 +54,7 @@ BackgroundWidget {
         model: controller.channels
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Channels" }
         // Every tile made asks for its guide: tiles are not recycled, so one scrolled back into
         // view asks again, and one scrolled away drops its answer.
         reuseItems: false

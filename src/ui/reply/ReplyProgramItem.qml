@@ -17,6 +17,10 @@ Item {
     readonly property bool hovered: mouse.containsMouse
     signal tap()
     signal play()
+    Accessible.role: Accessible.ListItem
+    Accessible.name: times + " " + title
+    Accessible.selected: selected
+    Accessible.onPressAction: root.tap()
     height: 70
 
     Rectangle {
@@ -82,6 +86,9 @@ Item {
         height: 36
         radius: 18
         color: playMouse.containsMouse ? Colors.amber : Qt.rgba(1, 1, 1, 0.24)
+        Accessible.role: Accessible.Button
+        Accessible.name: "Play"
+        Accessible.onPressAction: root.play()
         Icon {
             anchors.centerIn: parent
             anchors.horizontalCenterOffset: 2

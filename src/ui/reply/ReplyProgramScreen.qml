@@ -83,6 +83,9 @@ BackgroundWidget {
                 width: Math.max(100, label.implicitWidth)
                 height: ListView.view.height
                 focusPolicy: Qt.StrongFocus
+                Accessible.name: label.text
+                Accessible.selected: chosen
+                Accessible.onPressAction: controller.selectDay(index)
                 onClicked: controller.selectDay(index)
                 Keys.onReturnPressed: controller.selectDay(index)
                 Keys.onEnterPressed: controller.selectDay(index)
@@ -131,7 +134,7 @@ BackgroundWidget {
         spacing: 10
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Programmes" }
         model: controller.programmes
         delegate: ReplyProgramItem {
             width: ListView.view.width

@@ -63,7 +63,7 @@ BackgroundWidget {
         model: controller.categories
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Categories" }
         delegate: ReplyCategoryItem {
             width: grid.cellWidth - 20
             title: model.title

@@ -17,6 +17,15 @@ Item {
     readonly property real cardHeight: pictureHeight + strip.height + 10
     signal entered()
     signal tap()
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.focusable: true
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
+    FocusFrame { shown: root.activeFocus; z: 1 }
     width: 200
     height: parent ? parent.height : 0
 

@@ -93,7 +93,7 @@ BackgroundWidget {
         clip: true
         contentHeight: sections.height
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Search results" }
 
         Column {
             id: sections
@@ -167,7 +167,7 @@ BackgroundWidget {
             clip: true
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.horizontal: ScrollBar {}
+            ScrollBar.horizontal: ScrollBar { Accessible.name: "Row" }
         }
         Item { width: 1; height: 30 }
     }

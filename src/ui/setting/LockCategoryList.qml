@@ -32,7 +32,7 @@ Item {
         spacing: 4
         boundsBehavior: Flickable.StopAtBounds
         model: controller.categories
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Categories" }
         delegate: CheckItem {
             objectName: "lockCategoryRow"
             width: list.width - 12

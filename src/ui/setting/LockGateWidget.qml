@@ -39,6 +39,7 @@ Item {
         LockInputWidget {
             id: field
             objectName: "gatePin"
+            accessibleName: Words.password.replace(/:/g, "")
             width: 250
             focus: true
             valid: root.valid

@@ -11,6 +11,10 @@ import Qiro.Setting
 TextField {
     id: root
     property bool valid: true
+    property string accessibleName
+    // Qt gives a password field no name at all, so the label is its description (read after the role).
+    Accessible.name: accessibleName
+    Accessible.description: accessibleName
     signal submitted()
     height: 45
     maximumLength: 4

@@ -11,6 +11,17 @@ Item {
     property string title
     property bool chosen: false
     signal tap()
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: title
+    Accessible.focusable: true
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.onPressAction: root.tap()
+    Keys.onReturnPressed: root.tap()
+    Keys.onEnterPressed: root.tap()
+    Keys.onSpacePressed: root.tap()
+    FocusFrame { shown: root.activeFocus; z: 1 }
     height: 40
 
     Rectangle {

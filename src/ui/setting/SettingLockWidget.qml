@@ -42,6 +42,7 @@ Item {
                 }
                 LockInputWidget {
                     objectName: modelData.name
+                    accessibleName: modelData.label.replace(/:/g, "")
                     width: 350
                     focus: index === 0
                     valid: index === 0 ? controller.currentValid : index === 1 ? controller.newValid : controller.confirmationValid

@@ -37,9 +37,18 @@ BackgroundWidget {
         })
         root.dialogTile = tile
         root.dialog = d
-        // The keys come back to the screen, unless another dialog took its place (or the screen
-        // itself is going away with the window).
-        d.closed.connect(() => { if (root && root.dialog === d) root.forceActiveFocus() })
+        // The keys come back to the tile that opened it (a keyboard user goes on from there), else
+        // to the screen, unless another dialog took its place (or the screen itself is going away
+        // with the window).
+        const opener = root.Window.activeFocusItem
+        d.closed.connect(() => {
+            if (!root || root.dialog !== d)
+                return
+            if (opener && opener.visible && opener.activeFocusOnTab)
+                opener.forceActiveFocus()
+            else
+                root.forceActiveFocus()
+        })
         d.open()
         return d
     }
@@ -176,7 +185,7 @@ BackgroundWidget {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: controller.languages
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.name: Words.change_language }
             delegate: RadioRow {
                 objectName: "languageRow"
                 width: languages.width

@@ -27,6 +27,7 @@ Item {
             radiusSize: 6
             color: Colors.blueAccent
             title: "-"
+            accessibleName: "Smaller subtitles"
             textStyle: AppFonts.titleLarge
             onTap: root.step(-1)
         }
@@ -38,6 +39,10 @@ Item {
             color: "transparent"
             borderColor: "white"
             title: root.size + "px"
+            // It only shows the size: read as text, passed over by Tab.
+            activeFocusOnTab: false
+            Accessible.role: Accessible.StaticText
+            Accessible.focusable: false
         }
         NormalBtn {
             objectName: "subtitlePlus"
@@ -46,6 +51,7 @@ Item {
             radiusSize: 6
             color: Colors.blueAccent
             title: "+"
+            accessibleName: "Larger subtitles"
             textStyle: AppFonts.titleLarge
             onTap: root.step(1)
         }

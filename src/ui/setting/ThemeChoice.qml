@@ -32,6 +32,17 @@ Item {
                     color: "transparent"
                     border.width: framed ? 2 : 0
                     border.color: Colors.amber
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.label
+                    Accessible.checkable: true
+                    Accessible.checked: framed
+                    Accessible.focusable: true
+                    Accessible.onPressAction: root.chosen(modelData.file)
+                    Keys.onReturnPressed: root.chosen(modelData.file)
+                    Keys.onEnterPressed: root.chosen(modelData.file)
+                    Keys.onSpacePressed: root.chosen(modelData.file)
+                    FocusFrame { shown: parent.activeFocus }
                     Image {
                         anchors.fill: parent
                         anchors.margins: parent.border.width

@@ -17,6 +17,10 @@ AbstractButton {
     height: 56
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    // Read as it shows: the title, then the count when it is known.
+    Accessible.name: itemCount >= 0 ? text + ", " + itemCount : text
+    Accessible.selected: selected
+    Accessible.onPressAction: root.tap()
     onClicked: root.tap()
     Keys.onReturnPressed: (event) => { if (root.enterTaps) root.tap(); else event.accepted = false }
     Keys.onEnterPressed: (event) => { if (root.enterTaps) root.tap(); else event.accepted = false }

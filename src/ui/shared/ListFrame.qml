@@ -41,7 +41,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "List" }
         NumberAnimation { id: scroll; target: list; property: "contentY" }
     }
 }

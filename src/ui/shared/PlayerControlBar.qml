@@ -75,8 +75,16 @@ MouseArea {
         visible: bar.status === StreamStatus.Error
     }
 
+    // The skip buttons say what they skip to: a channel, an episode, else the next item.
+    readonly property string skipNoun: bar.isChannel ? " channel" : bar.isEpisode ? " episode" : ""
+
+    // Icons without captions: each is read by the name a person would give it.
     component BarButton: AbstractButton {
         property string glyph
+        property string accessibleName
+        Accessible.name: accessibleName
+        // Qt 6.4's buttons ignore a screen reader's press unless it is handled here.
+        Accessible.onPressAction: clicked()
         property real size: 40
         implicitWidth: size + 8
         implicitHeight: size + 8
@@ -120,6 +128,8 @@ MouseArea {
                 }
                 AbstractButton {
                     objectName: "leaveFullScreen"
+                    Accessible.name: "Leave full screen"
+                    Accessible.onPressAction: clicked()
                     visible: !!root.view && root.view.fullScreen
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: 45
@@ -152,7 +162,7 @@ MouseArea {
             anchors.rightMargin: 30
             anchors.bottom: bottom.top
             anchors.bottomMargin: 20
-            BarButton { id: volumeUp; anchors.top: parent.top; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; onClicked: bar.volumeUpButton() }
+            BarButton { id: volumeUp; anchors.top: parent.top; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf028"; accessibleName: "Volume up"; onClicked: bar.volumeUpButton() }
             Slider {
                 id: volumeSlider
                 objectName: "volumeSlider"
@@ -162,6 +172,7 @@ MouseArea {
                 orientation: Qt.Vertical
                 // The arrow keys stay with the bar (a step of 10), also after the slider was used.
                 focusPolicy: Qt.NoFocus
+                Accessible.name: "Volume"
                 from: 0
                 to: 1
                 value: root.engine ? root.engine.volume / root.engine.maxVolume : 0
@@ -190,7 +201,7 @@ MouseArea {
                     color: Colors.blueAccent
                 }
             }
-            BarButton { id: volumeDown; anchors.bottom: parent.bottom; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf027"; onClicked: bar.volumeDownButton() }
+            BarButton { id: volumeDown; anchors.bottom: parent.bottom; anchors.horizontalCenter: parent.horizontalCenter; glyph: "\uf027"; accessibleName: "Volume down"; onClicked: bar.volumeDownButton() }
         }
 
         Rectangle {
@@ -228,20 +239,22 @@ MouseArea {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: (content.width - 5 * 48) / 6
-                    BarButton { objectName: "skipPrevious"; visible: root.canSkip; glyph: "\uf048"; onClicked: bar.skip(false) }
-                    BarButton { objectName: "rewind"; glyph: "\uf04a"; onClicked: bar.seekPreview() }
-                    BarButton { objectName: "playPause"; glyph: root.engine && root.engine.playing ? "\uf04c" : "\uf04b"; onClicked: bar.toggle() }
-                    BarButton { objectName: "forward"; glyph: "\uf04e"; onClicked: bar.seekForward() }
-                    BarButton { objectName: "skipNext"; visible: root.canSkip; glyph: "\uf051"; onClicked: bar.skip(true) }
+                    BarButton { objectName: "skipPrevious"; visible: root.canSkip; glyph: "\uf048"; accessibleName: "Previous" + root.skipNoun; onClicked: bar.skip(false) }
+                    BarButton { objectName: "rewind"; glyph: "\uf04a"; accessibleName: "Rewind"; onClicked: bar.seekPreview() }
+                    BarButton { objectName: "playPause"; glyph: root.engine && root.engine.playing ? "\uf04c" : "\uf04b"
+                                accessibleName: root.engine && root.engine.playing ? "Pause" : "Play"; onClicked: bar.toggle() }
+                    BarButton { objectName: "forward"; glyph: "\uf04e"; accessibleName: "Forward"; onClicked: bar.seekForward() }
+                    BarButton { objectName: "skipNext"; visible: root.canSkip; glyph: "\uf051"; accessibleName: "Next" + root.skipNoun; onClicked: bar.skip(true) }
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 150
-                    BarButton { objectName: "audioTracks"; glyph: "\uf001"; onClicked: root.openChooser(false) }
-                    BarButton { objectName: "subtitles"; glyph: "\uf20a"; onClicked: root.openChooser(true) }
+                    BarButton { objectName: "audioTracks"; glyph: "\uf001"; accessibleName: Words.audio_track; onClicked: root.openChooser(false) }
+                    BarButton { objectName: "subtitles"; glyph: "\uf20a"; accessibleName: Words.subtitle; onClicked: root.openChooser(true) }
                     BarButton {
                         objectName: "fullScreen"
                         glyph: !!root.view && root.view.fullScreen ? "\uf066" : "\uf065"
+                        accessibleName: !!root.view && root.view.fullScreen ? "Leave full screen" : "Full screen"
                         onClicked: if (root.view) root.view.toggleFullScreen()
                     }
                 }
@@ -250,6 +263,7 @@ MouseArea {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: bar.isEpisode
                     glyph: "\uf078"
+                    accessibleName: "Episodes"
                     onClicked: if (root.hasEpisodes) root.showEpisodes()
                 }
             }
