@@ -500,8 +500,7 @@ struct XmltvReader::Impl {
 
 XmltvReader::XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into)
     : XmltvReader(channels, XmltvReadOptions {window, false, {}, {}}, into)
-{
-}
+{ }
 
 XmltvReader::XmltvReader(const QList<GuideChannel>& channels, const XmltvReadOptions& options, XmltvGuide& into)
     : d(std::make_unique<Impl>(into, options))
