@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const QList<qiro::GuideChannel> channels {{"1", "one.tv", "One"}, {"2", "", "Two"}, {"3", "z.tv", ""}};
     qiro::XmltvReadOptions matched;
-    matched.window = {1'765'756'800, 1'766'102'400}; // 2025-12-15 to 2025-12-19, UTC
+    matched.window = {1'797'206'400, 1'797'552'000}; // 2026-12-14 to 2026-12-18 UTC, around the seeds' days
     matched.language = QStringLiteral("fr");
     matched.limits.programmes = 2000;
     read(QByteArrayView(data, static_cast<qsizetype>(size)), channels, matched);
