@@ -53,7 +53,7 @@ void read(QByteArrayView bytes, const QList<qiro::GuideChannel>& channels, const
     Pieces pieces(static_cast<std::size_t>(bytes.size()));
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(pieces.next()), bytes.size() - at);
-        if (!reader.feed(bytes.mid(at, n)))
+        if (!reader.feed(bytes.sliced(at, n)))
             break;
         at += n;
     }
