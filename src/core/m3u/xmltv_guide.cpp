@@ -171,7 +171,10 @@ struct XmltvReader::Impl {
     QString title, titleLang;
     bool haveTitle = false, titleInLanguage = false;
 
-    Impl(XmltvGuide& g, const XmltvReadOptions& o) : guide(g), options(o) { }
+    Impl(XmltvGuide& g, const XmltvReadOptions& o) : guide(g), options(o)
+    {
+        xml.setNamespaceProcessing(false); // guides use no namespaces; the reader then does less per tag
+    }
     ~Impl()
     {
         if (zOpen)
