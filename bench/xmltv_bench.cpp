@@ -32,7 +32,7 @@ using namespace qiro::bench;
 
 namespace {
 
-constexpr int kChannels = 5000;
+int kChannels = 5000;
 constexpr int kPerChannel = 60;
 
 QByteArray xmltvTime(qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString("yyyyMMddhhmmss").toLatin1() + " +0000"; }
@@ -81,6 +81,14 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     tuneAllocator();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    // xmltv_bench --write FILE [CHANNELS]: only writes the guide, for the whole-process comparison
+    // of bench/guide_npm.sh.
+    if (argc >= 3 && qstrcmp(argv[1], "--write") == 0) {
+        if (argc >= 4)
+            kChannels = std::max(1, atoi(argv[3]));
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        return out.open(QIODevice::WriteOnly) && out.write(makeGuide(now)) > 0 ? 0 : 1;
+    }
     const QByteArray xml = makeGuide(now);
     const QByteArray packed = test::gzip(xml);
     std::printf("guide: %.1f MB of XML, %.1f MB gzip, %d channels, %d programmes\n", xml.size() / 1048576.0, packed.size() / 1048576.0,
@@ -113,6 +121,9 @@ int main(int argc, char* argv[])
     report("gzip XMLTV to the kept guide, on one worker (median of 3)", median(reads));
     std::printf("programmes kept (yesterday to three days ahead): %zu\n", kept);
     std::printf("memory of the kept guide (resident growth of the first read)   %8.1f MB\n", guideBytes / 1048576.0);
+    const qsizetype keptBytes = last->toJson().size();
+    std::printf("kept guide in the store: %.1f MB, %.0f bytes per programme\n", keptBytes / 1048576.0,
+                double(keptBytes) / double(std::max<std::size_t>(kept, 1)));
 
     std::vector<double> lookups;
     const QDateTime at = QDateTime::fromSecsSinceEpoch(now);

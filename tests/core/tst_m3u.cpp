@@ -385,7 +385,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("piece");
         QTest::addColumn<QStringList>("film"); // the titles of channel 2
-        const QStringList film {"Film"}, withEdge {"Film", "Edge"};
+        const QStringList film {"Film"}, withEdge {"Film", "Edge"}, edgeFirst {"Edge", "Film"};
         QTest::newRow("plain, whole") << kGuide << int(kGuide.size()) << film;
         QTest::newRow("plain, 7-byte pieces") << kGuide << 7 << film;
         QTest::newRow("gzip, whole") << gzip(kGuide) << (1 << 20) << film;
@@ -400,10 +400,10 @@ private slots:
         QTest::newRow("starts a minute before the end") << edge("20261218175900", "20261218190000") << 64 << withEdge;
         QTest::newRow("starts at the end") << edge("20261218180000", "20261218190000") << 64 << film;
         QTest::newRow("starts a minute after the end") << edge("20261218180100", "20261218190000") << 64 << film;
-        QTest::newRow("ends a minute into yesterday") << edge("20261213230000", "20261214000100") << 64 << withEdge;
+        QTest::newRow("ends a minute into yesterday") << edge("20261213230000", "20261214000100") << 64 << edgeFirst;
         QTest::newRow("ends as yesterday begins") << edge("20261213230000", "20261214000000") << 64 << film;
         QTest::newRow("ends a minute before yesterday") << edge("20261213230000", "20261213235900") << 64 << film;
-        QTest::newRow("starts as yesterday begins") << edge("20261214000000", "20261214010000") << 64 << withEdge;
+        QTest::newRow("starts as yesterday begins") << edge("20261214000000", "20261214010000") << 64 << edgeFirst;
     }
     void xmltvGuide()
     {

@@ -4,6 +4,7 @@
 // qiro-tool: looks inside the player's stores and shows what the player makes of a playlist.
 
 #include "catalogue_command.h"
+#include "guide_command.h"
 #include "store_command.h"
 
 #include "core/util/memory.h"
@@ -41,7 +42,8 @@ int main(int argc, char* argv[])
                      "commands:\n"
                      "  store dump|get|put|verify FOLDER NAME [KEY [VALUE]]   look inside a store\n"
                      "  m3u FILE|URL [--json]                                 what the player makes of an M3U playlist\n"
-                     "  xtream URL [--json]                                   log in to an Xtream account and load its lists\n";
+                     "  xtream URL [--json]                                   log in to an Xtream account and load its lists\n"
+                     "  guide FILE|URL [--json] [--channel ID] [--window]     what the player makes of an XMLTV guide\n";
         return args.empty() ? 64 : 0;
     }
     const std::string command = args[0];
@@ -50,6 +52,8 @@ int main(int argc, char* argv[])
         return qiro::tool::runStore(args);
     if (command == "m3u")
         return qiro::tool::runM3u(args);
+    if (command == "guide")
+        return qiro::tool::runGuide(args);
     if (command == "xtream")
         return qiro::tool::runXtream(args);
     std::cerr << "qiro-tool: unknown command \"" << command << "\"\n";

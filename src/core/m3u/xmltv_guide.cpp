@@ -112,6 +112,8 @@ QByteArray XmltvGuide::toJson() const
 
 std::optional<XmltvGuide> XmltvGuide::fromJson(const QByteArray& text)
 {
+    if (text.size() > kMaxKeptBytes)
+        return std::nullopt;
     const auto parsed = json::parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (!parsed || !parsed->is_object())
         return std::nullopt;
@@ -131,15 +133,26 @@ std::optional<XmltvGuide> XmltvGuide::fromJson(const QByteArray& text)
 
 struct XmltvReader::Impl {
     XmltvGuide& guide;
-    std::pair<qint64, qint64> window;
+    const XmltvReadOptions options;
+    const XmltvLimits& limits = options.limits;
+    XmltvReport report;
     QHash<QString, QStringList> byTvgId; // lower-cased tvg-id -> channel record ids
     QHash<QString, QStringList> byName; // lower-cased name -> channel record ids
-    QHash<QString, QStringList> targets; // XMLTV channel id -> channel record ids
+    // XMLTV channel id -> channel record ids, for the ids that matched something: a file of
+    // millions of ids nobody wants must not fill this.
+    QHash<QString, QStringList> targets;
+    QHash<QString, qsizetype> declared; // XMLTV channel id -> its place in report.channels
+    qsizetype channelElements = 0;
+    QHash<QPair<QString, qint64>, int> perDay; // (kept channel, day) -> programmes kept
+    qsizetype kept = 0;
     QXmlStreamReader xml;
     QString error;
     bool failed = false;
     bool sawRoot = false;
     bool rootClosed = false;
+    bool settled = false;
+    qint64 xmlBytes = 0; // fed to the XML reader so far
+    qint64 xmlBytesAtToken = 0; // ... when it last made a token
 
     // Compression, decided by the first bytes.
     enum class Kind { Unknown, Plain, Gzip } kind = Kind::Unknown;
@@ -149,16 +162,19 @@ struct XmltvReader::Impl {
 
     // Where the reader is.
     enum class In { Nothing, Channel, DisplayName, Programme, Title } in = In::Nothing;
+    int depth = 0; // of the element being read; <tv> is 1
     QString channelId; // of the <channel> being read
     QStringList channelNames;
     QString text; // of the display-name or title being read
-    const QStringList* programmeTargets = nullptr;
-    qint64 start = 0, stop = 0;
-    bool inWindow = false;
-    bool haveTitle = false;
-    QString title;
+    QStringList programmeTargets; // empty: the programme is skipped
+    qint64 start = 0, stop = 0; // stop 0: none given, the next programme's start ends it
+    QString title, titleLang;
+    bool haveTitle = false, titleInLanguage = false;
 
-    Impl(XmltvGuide& g, std::pair<qint64, qint64> w) : guide(g), window(w) { }
+    Impl(XmltvGuide& g, const XmltvReadOptions& o) : guide(g), options(o)
+    {
+        xml.setNamespaceProcessing(false); // guides use no namespaces; the reader then does less per tag
+    }
     ~Impl()
     {
         if (zOpen)
@@ -173,106 +189,198 @@ struct XmltvReader::Impl {
         }
     }
 
-    const QStringList* targetsOf(const QString& xmltvId)
+    void stopAt(const QString& limit, const QString& why)
     {
-        auto it = targets.constFind(xmltvId);
+        if (!failed)
+            report.limit = limit;
+        fail(why);
+    }
+
+    QStringList targetsOf(const QString& xmltvId)
+    {
+        if (options.allChannels)
+            return xmltvId.isEmpty() ? QStringList() : QStringList {xmltvId};
+        const auto it = targets.constFind(xmltvId);
         if (it != targets.constEnd())
-            return it->isEmpty() ? nullptr : &*it;
-        // A programme of a channel the file did not declare: by its id alone.
-        const QStringList byId = byTvgId.value(xmltvId.toLower());
-        it = targets.insert(xmltvId, byId);
-        return it->isEmpty() ? nullptr : &*it;
+            return *it;
+        // A programme of a channel the file did not declare (or not yet): by its id alone.
+        const auto byId = byTvgId.constFind(xmltvId.toLower());
+        if (byId == byTvgId.constEnd())
+            return {};
+        targets.insert(xmltvId, *byId);
+        return *byId;
     }
 
     void endChannel()
     {
-        QStringList matched = byTvgId.value(channelId.toLower());
+        if (channelId.isEmpty())
+            return;
+        if (++channelElements > limits.channels) {
+            stopAt(QStringLiteral("channels"), QStringLiteral("the guide declares more than %1 channels").arg(limits.channels));
+            return;
+        }
+        if (options.allChannels) {
+            auto it = declared.constFind(channelId);
+            if (it == declared.constEnd()) {
+                it = declared.insert(channelId, report.channels.size());
+                report.channels.push_back({channelId, {}});
+            }
+            QStringList& names = report.channels[*it].names;
+            for (const QString& name : std::as_const(channelNames))
+                if (!name.isEmpty() && !names.contains(name))
+                    names << name;
+            return;
+        }
+        // A channel declared again (with other names) adds to what it matched before.
+        QStringList matched = targets.value(channelId);
+        for (const QString& id : byTvgId.value(channelId.toLower()))
+            if (!matched.contains(id))
+                matched << id;
         if (matched.isEmpty()) {
             for (const QString& name : std::as_const(channelNames))
                 for (const QString& id : byName.value(name.trimmed().toLower()))
                     if (!matched.contains(id))
                         matched << id;
         }
-        targets.insert(channelId, matched);
+        if (!matched.isEmpty())
+            targets.insert(channelId, matched);
+    }
+
+    void startProgramme(const QXmlStreamAttributes& attrs)
+    {
+        in = In::Programme;
+        haveTitle = titleInLanguage = false;
+        title.clear();
+        programmeTargets = targetsOf(attrs.value(QLatin1String("channel")).toString());
+        if (programmeTargets.isEmpty()) {
+            ++report.unknownChannel;
+            return;
+        }
+        const auto from = XmltvGuide::parseTime(attrs.value(QLatin1String("start")));
+        const QStringView stopText = attrs.value(QLatin1String("stop"));
+        const auto to = stopText.trimmed().isEmpty() ? std::optional<qint64>(0) : XmltvGuide::parseTime(stopText);
+        if (!from || !to || (*to != 0 && *to <= *from)) {
+            ++report.badTime;
+            programmeTargets.clear();
+            return;
+        }
+        start = *from;
+        stop = *to;
+        if (options.window) {
+            const auto [first, last] = *options.window;
+            // Without a stop, a day before the window may still reach into it; it is checked again
+            // once the next programme has given it its end.
+            const bool inWindow = stop != 0 ? stop > first && start < last : start + 24 * 3600 > first && start < last;
+            if (!inWindow) {
+                ++report.outsideWindow;
+                programmeTargets.clear();
+            }
+        }
+    }
+
+    void endTitle()
+    {
+        const QString t = text.simplified(); // a title broken over lines reads as one line
+        const bool inLanguage = !options.language.isEmpty() && titleLang.compare(options.language, Qt::CaseInsensitive) == 0;
+        if (!haveTitle || (inLanguage && !titleInLanguage)) {
+            title = t;
+            haveTitle = true;
+            titleInLanguage = inLanguage;
+        }
     }
 
     void endProgramme()
     {
-        if (!programmeTargets || !inWindow)
-            return;
-        for (const QString& id : *programmeTargets)
+        const qint64 day = start >= 0 ? start / 86400 : (start - 86399) / 86400;
+        for (const QString& id : std::as_const(programmeTargets)) {
+            int& n = perDay[qMakePair(id, day)];
+            if (n >= limits.perChannelDay) {
+                ++report.overDayLimit;
+                continue;
+            }
+            if (kept >= limits.programmes) {
+                stopAt(QStringLiteral("programmes"), QStringLiteral("the guide has more than %1 programmes").arg(limits.programmes));
+                return;
+            }
+            ++n;
+            ++kept;
             guide.programmes[id].push_back({start, stop, title});
+        }
+    }
+
+    void appendText()
+    {
+        const qsizetype room = limits.textChars - text.size();
+        if (room > 0)
+            text += xml.text().left(room);
     }
 
     void readTokens()
     {
         while (!failed) {
             const auto token = xml.readNext();
+            if (token != QXmlStreamReader::Invalid)
+                xmlBytesAtToken = xmlBytes;
             switch (token) {
             case QXmlStreamReader::StartElement: {
+                if (++depth > limits.depth) {
+                    stopAt(QStringLiteral("depth"), QStringLiteral("the guide nests elements more than %1 deep").arg(limits.depth));
+                    return;
+                }
                 const QStringView name = xml.name();
                 if (!sawRoot) {
                     sawRoot = true;
                     if (name != u"tv") {
-                        fail(QStringLiteral("not an XMLTV file (its root is <%1>)").arg(name.toString()));
+                        fail(QStringLiteral("not an XMLTV file (its root is <%1>)").arg(name.left(64).toString()));
                         return;
                     }
-                } else if (in == In::Nothing && name == u"channel") {
+                } else if (depth == 2 && name == u"channel") {
                     in = In::Channel;
-                    channelId = xml.attributes().value(QLatin1String("id")).toString();
+                    channelId = xml.attributes().value(QLatin1String("id")).toString().left(limits.textChars);
                     channelNames.clear();
-                } else if (in == In::Channel && name == u"display-name") {
+                } else if (in == In::Channel && depth == 3 && name == u"display-name") {
                     in = In::DisplayName;
                     text.clear();
-                } else if (in == In::Nothing && name == u"programme") {
-                    in = In::Programme;
-                    const auto attrs = xml.attributes();
-                    programmeTargets = targetsOf(attrs.value(QLatin1String("channel")).toString());
-                    haveTitle = false;
-                    title.clear();
-                    inWindow = false;
-                    if (programmeTargets) {
-                        const auto from = XmltvGuide::parseTime(attrs.value(QLatin1String("start")));
-                        const auto to = XmltvGuide::parseTime(attrs.value(QLatin1String("stop")));
-                        if (from && to && *to > *from) {
-                            start = *from;
-                            stop = *to;
-                            inWindow = stop > window.first && start < window.second;
-                        }
-                    }
-                } else if (in == In::Programme && name == u"title" && !haveTitle && programmeTargets && inWindow) {
+                } else if (depth == 2 && name == u"programme") {
+                    startProgramme(xml.attributes());
+                } else if (in == In::Programme && depth == 3 && name == u"title" && !programmeTargets.isEmpty()) {
                     in = In::Title;
+                    titleLang = xml.attributes().value(QLatin1String("lang")).toString().left(16);
                     text.clear();
                 }
                 break;
             }
             case QXmlStreamReader::Characters:
                 if (in == In::DisplayName || in == In::Title)
-                    text += xml.text();
+                    appendText();
                 break;
             case QXmlStreamReader::EndElement: {
-                const QStringView name = xml.name();
-                if (in == In::DisplayName && name == u"display-name") {
-                    channelNames << text;
+                --depth;
+                if (in == In::DisplayName && depth == 2) {
+                    channelNames << text.trimmed();
                     in = In::Channel;
-                } else if (in == In::Channel && name == u"channel") {
+                } else if (in == In::Channel && depth == 1) {
                     endChannel();
                     in = In::Nothing;
-                } else if (in == In::Title && name == u"title") {
-                    title = text.trimmed();
-                    haveTitle = true;
+                } else if (in == In::Title && depth == 2) {
+                    endTitle();
                     in = In::Programme;
-                } else if (in == In::Programme && name == u"programme") {
+                } else if (in == In::Programme && depth == 1) {
                     endProgramme();
                     in = In::Nothing;
-                } else if (in == In::Nothing && name == u"tv") {
+                } else if (depth == 0) {
                     rootClosed = true;
                 }
                 break;
             }
             case QXmlStreamReader::Invalid:
-                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                    // The XML reader keeps an unfinished tag or text whole until it ends.
+                    if (xmlBytes - xmlBytesAtToken > limits.elementBytes)
+                        stopAt(QStringLiteral("element"),
+                               QStringLiteral("the guide has an element or text longer than %1 MB").arg(limits.elementBytes >> 20));
                     return; // wait for more text
+                }
                 fail(QStringLiteral("the guide breaks off at line %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
                 return;
             case QXmlStreamReader::EndDocument: return;
@@ -283,6 +391,11 @@ struct XmltvReader::Impl {
 
     void feedXml(const char* data, qsizetype n)
     {
+        if (xmlBytes + n > limits.xmlBytes) {
+            stopAt(QStringLiteral("size"), QStringLiteral("the guide has more than %1 MB of XML").arg(limits.xmlBytes >> 20));
+            return;
+        }
+        xmlBytes += n;
         xml.addData(QByteArray(data, n));
         readTokens();
     }
@@ -336,10 +449,64 @@ struct XmltvReader::Impl {
         }
         return !failed;
     }
+
+    // Sorts each channel's programmes, keeps the first of those that start together, and ends
+    // those without a stop where the next one starts. Runs once, also after a fault or a limit.
+    void settle()
+    {
+        if (settled)
+            return;
+        settled = true;
+        for (auto it = guide.programmes.begin(); it != guide.programmes.end();) {
+            if (options.allChannels && !declared.contains(it.key())) {
+                report.unknownChannel += it->size();
+                it = guide.programmes.erase(it);
+                continue;
+            }
+            QList<GuideProgramme>& list = *it;
+            std::stable_sort(list.begin(), list.end(), [](const GuideProgramme& a, const GuideProgramme& b) { return a.start < b.start; });
+            qsizetype out = 0;
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                GuideProgramme& p = list[i];
+                if (out > 0 && list[out - 1].start == p.start) {
+                    ++report.duplicate;
+                    continue;
+                }
+                if (p.stop == 0) {
+                    qsizetype next = i + 1;
+                    while (next < list.size() && list[next].start == p.start)
+                        ++next;
+                    if (next == list.size()) {
+                        ++report.badTime;
+                        continue;
+                    }
+                    p.stop = list[next].start;
+                    if (options.window && p.stop <= options.window->first) {
+                        ++report.outsideWindow;
+                        continue;
+                    }
+                }
+                if (out != i)
+                    list[out] = std::move(p);
+                ++out;
+            }
+            list.resize(out);
+            list.squeeze();
+            if (list.isEmpty())
+                it = guide.programmes.erase(it);
+            else
+                ++it;
+        }
+        perDay = {};
+    }
 };
 
 XmltvReader::XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into)
-    : d(std::make_unique<Impl>(into, window))
+    : XmltvReader(channels, XmltvReadOptions {window, false, {}, {}}, into)
+{ }
+
+XmltvReader::XmltvReader(const QList<GuideChannel>& channels, const XmltvReadOptions& options, XmltvGuide& into)
+    : d(std::make_unique<Impl>(into, options))
 {
     for (const GuideChannel& c : channels) {
         if (!c.tvgId.isEmpty())
@@ -359,6 +526,7 @@ bool XmltvReader::finish()
         d->kind = Impl::Kind::Plain;
         d->feedBytes(std::exchange(d->head, {}));
     }
+    d->settle();
     if (d->failed)
         return false;
     if (!d->sawRoot) {
@@ -374,6 +542,8 @@ bool XmltvReader::finish()
 }
 
 QString XmltvReader::error() const { return d->error; }
+
+const XmltvReport& XmltvReader::report() const { return d->report; }
 
 QStringList guideUrlsOf(std::string_view text)
 {

@@ -56,17 +56,57 @@ public:
     };
     Result programsOf(const QString& channelId, const QDateTime& now) const;
 
-    // The compact form kept in the playlist's store, and back (nullopt: not such a text).
+    // The compact form kept in the playlist's store, and back (nullopt: not such a text, or one
+    // larger than kMaxKeptBytes, which a guide within the reader's limits never reaches).
+    static constexpr qsizetype kMaxKeptBytes = 192 << 20;
     QByteArray toJson() const;
     static std::optional<XmltvGuide> fromJson(const QByteArray& json);
 };
 
+// What a guide file may make the reader hold, whatever its size or shape. Past a limit the read
+// stops and keeps what it read before; a cut text or a day's surplus only skips that much.
+struct XmltvLimits {
+    qint64 xmlBytes = qint64(1) << 30; // of XML text, after decompression
+    qsizetype programmes = 1'000'000; // kept in all
+    int perChannelDay = 500; // kept per channel and day (UTC days of their start)
+    qsizetype channels = 200'000; // declared channels
+    int textChars = 1000; // of a title or display name; the rest is dropped while reading
+    int depth = 32; // of nested elements
+    qsizetype elementBytes = 8 << 20; // of one tag (its attributes), comment or run of text
+};
+
+struct XmltvReadOptions {
+    std::optional<std::pair<qint64, qint64>> window; // none: every programme, however old
+    // Keeps every declared channel under its own XMLTV id (to look at a file without a playlist);
+    // channels the file never declares then count as unknown.
+    bool allChannels = false;
+    QString language; // of the title to prefer among several; else the first
+    XmltvLimits limits;
+};
+
+// What the reader saw besides what it kept.
+struct XmltvReport {
+    struct Channel {
+        QString id;
+        QStringList names;
+    };
+    QList<Channel> channels; // declared, once each, in file order (allChannels only)
+    qint64 unknownChannel = 0; // programmes of channels that are neither wanted nor declared
+    qint64 badTime = 0; // unreadable times, stop before start, no stop and no next programme
+    qint64 duplicate = 0; // same channel and start as one kept before
+    qint64 outsideWindow = 0;
+    qint64 overDayLimit = 0;
+    QString limit; // which limit stopped the read; empty when none did
+};
+
 // Reads XMLTV text given piece by piece (plain or gzip, recognised by its first bytes) into a
 // guide, keeping only what `channels` need within `window`. A file that breaks off or turns
-// invalid keeps what was read before the fault; `error()` then names it.
+// invalid keeps what was read before the fault; `error()` then names it. Each channel's
+// programmes end sorted by start.
 class XmltvReader {
 public:
     XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into);
+    XmltvReader(const QList<GuideChannel>& channels, const XmltvReadOptions& options, XmltvGuide& into);
     ~XmltvReader();
     XmltvReader(const XmltvReader&) = delete;
     XmltvReader& operator=(const XmltvReader&) = delete;
@@ -76,6 +116,7 @@ public:
     // Ends the text: true when it was a whole XMLTV document.
     bool finish();
     QString error() const;
+    const XmltvReport& report() const;
 
 private:
     struct Impl;

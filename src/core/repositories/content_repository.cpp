@@ -484,7 +484,9 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
     }
 
     auto http = std::make_shared<HttpClient>();
-    const auto window = XmltvGuide::windowAround(now);
+    XmltvReadOptions options;
+    options.window = XmltvGuide::windowAround(now);
+    options.language = self->m_storage->getCoreData(keys::languageCode);
     auto guide = std::make_shared<XmltvGuide>();
     for (const QString& url : std::as_const(urls)) {
         auto request = http->get(url, RequestLimits::large());
@@ -498,9 +500,9 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
             continue;
         }
         const QByteArray body = std::move(response.body);
-        QFuture<std::pair<XmltvGuide, QString>> reading = QtConcurrent::run([body, channels, window] {
+        QFuture<std::pair<XmltvGuide, QString>> reading = QtConcurrent::run([body, channels, options] {
             XmltvGuide g;
-            XmltvReader reader(channels, window, g);
+            XmltvReader reader(channels, options, g);
             constexpr qsizetype kPiece = 1 << 20;
             for (qsizetype at = 0; at < body.size(); at += kPiece)
                 if (!reader.feed(QByteArrayView(body.constData() + at, std::min(kPiece, body.size() - at))))
@@ -523,7 +525,9 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
     if (generation == self->m_guideGeneration && !guide->isEmpty()) {
         QFuture<QByteArray> writing = QtConcurrent::run([guide] { return guide->toJson(); });
         const QByteArray compact = co_await writing;
-        if (*alive && generation == self->m_guideGeneration) {
+        if (compact.size() > XmltvGuide::kMaxKeptBytes)
+            qCWarning(lcM3u).noquote() << "the guide is too large to keep:" << compact.size() << "bytes";
+        else if (*alive && generation == self->m_guideGeneration) {
             self->m_storage->saveStringBytes(keys::savedM3uGuide, sharedBytes(compact));
             self->m_storage->saveStringData(keys::savedM3uGuideDate, QString::number(now.toSecsSinceEpoch()));
         }
