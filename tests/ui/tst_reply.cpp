@@ -19,7 +19,10 @@
 #include "core/util/clock.h"
 #include "player/mpv_engine.h"
 #include "ui/controls/app_fonts.h"
-#include "ui/reply/reply_controller.h"
+#include "ui/reply/reply_categories_controller.h"
+#include "ui/reply/reply_channels_controller.h"
+#include "ui/reply/reply_guide.h"
+#include "ui/reply/reply_programs_controller.h"
 
 #include <QRegularExpression>
 #include <QAbstractItemModelTester>
@@ -263,7 +266,9 @@ private slots:
         QAbstractItemModelTester tester(c.programmes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy chosen(&c, &ReplyProgramsController::dayChosen);
         c.setPrograms(guide);
+        QAbstractItemModelTester days(c.dayTabs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(c.days(), (QStringList {english(d2), english(d1), english(d3)}));
+        QCOMPARE(c.dayTabs()->stringList(), c.days());
         QCOMPARE(c.days().at(0), QString("10 Mar, 2026"));
         QCOMPARE(c.selectedDay(), 0);
         QCOMPARE(c.selectedProgram(), -1);

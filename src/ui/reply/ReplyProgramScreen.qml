@@ -100,7 +100,7 @@ BackgroundWidget {
                         Text {
                             id: label
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: modelData
+                            text: model.display
                             color: "white"
                             font.family: AppFonts.bodyMedium.family
                             font.pixelSize: AppFonts.bodyMedium.pixelSize
