@@ -3,6 +3,8 @@
 
 #include "player/keep_awake.h"
 
+#include "support/private_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -161,8 +163,7 @@ private:
 class TestKeepAwake : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    test::PrivateBus m_bus;
     QString m_address;
     int m_desktops = 0;
 
@@ -172,27 +173,11 @@ private slots:
     // test's own screen saver and portal.
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed (Debian package dbus-daemon); the test needs a private session bus");
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("session.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                    "<busconfig><type>session</type><listen>unix:dir=%1</listen>\n"
-                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(m_dir.path())
-                         .toUtf8());
-        config.close();
-        m_daemon.start(
-            daemon, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-        QVERIFY2(m_daemon.waitForStarted(), qPrintable(m_daemon.errorString()));
-        while (!m_daemon.canReadLine())
-            QVERIFY2(m_daemon.waitForReadyRead(), "dbus-daemon printed no address");
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        const QString failed = m_bus.start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        m_address = m_bus.address();
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         s_testHandler = qInstallMessageHandler(recordWarnings);
     }
@@ -200,8 +185,6 @@ private slots:
     {
         if (s_testHandler)
             qInstallMessageHandler(s_testHandler);
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
     }
     void init() { s_warnings.clear(); }
 

@@ -8,6 +8,7 @@
 #include "support/devserver.h"
 #include "support/load_catalogue.h"
 #include "support/media.h"
+#include "support/private_bus.h"
 #include "support/qml_plugins.h"
 #include "support/qml_window.h"
 #include "support/test_env.h"
@@ -131,8 +132,7 @@ class TestMpris : public QObject {
     Q_OBJECT
 
     test::Media m_media;
-    QTemporaryDir m_busDir;
-    QProcess m_daemon;
+    test::PrivateBus m_bus;
     QString m_address;
     QString m_playerctl;
     QString m_gdbus;
@@ -203,30 +203,10 @@ private slots:
             QVERIFY(QFile::copy(m_media.path("long.mp4"), m_media.path(copy)));
         QVERIFY(QFile::copy(m_media.path("plain.mkv"), m_media.path("series-0.mkv")));
 
-        // Its configuration names no service folders: nothing installed on the machine starts on it.
-        QVERIFY(m_busDir.isValid());
-        QFile config(m_busDir.filePath("session.conf"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                    "<busconfig><type>session</type><listen>unix:dir=%1</listen>\n"
-                                    "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                    "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                         .arg(m_busDir.path())
-                         .toUtf8());
-        config.close();
-        m_daemon.start(daemon, {"--config-file=" + config.fileName(), "--print-address", "--nofork"});
-        QVERIFY2(m_daemon.waitForStarted(), qPrintable(m_daemon.errorString()));
-        while (!m_daemon.canReadLine())
-            QVERIFY2(m_daemon.waitForReadyRead(), "dbus-daemon printed no address");
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        const QString failed = m_bus.start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        m_address = m_bus.address();
         QVERIFY(QDBusConnection::sessionBus().isConnected());
-    }
-    void cleanupTestCase()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
     }
     void init()
     {
@@ -300,7 +280,7 @@ private slots:
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("media controls will not see the player: no session bus"));
         QTest::failOnWarning(QRegularExpression("."));
-        QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=%1/none").arg(m_busDir.path()), "no bus");
+        QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=%1/none").arg(m_bus.folder()), "no bus");
         QVERIFY(!none.isConnected());
         Mpris mpris(none, kIdentity, kDesktopEntry);
         for (int i = 0; i < 2; ++i) {
