@@ -125,7 +125,7 @@ private:
 struct Player {
     MpvEngine engine;
     PlayerBarController bar;
-    explicit Player(AppStores* stores = nullptr) : bar(stores, nullptr) { bar.setEngine(&engine); }
+    explicit Player(AppStores* stores) : bar(stores, nullptr) { bar.setEngine(&engine); }
 };
 
 class TestMpris : public QObject {
@@ -230,8 +230,8 @@ private slots:
         Mpris mpris(QDBusConnection::sessionBus(), kIdentity, kDesktopEntry);
         QSignalSpy raised(&mpris, &Mpris::raiseRequested);
         QVERIFY(!published());
-        auto under = std::make_unique<Player>();
-        auto over = std::make_unique<Player>();
+        auto under = std::make_unique<Player>(m_stores.get());
+        auto over = std::make_unique<Player>(m_stores.get());
         under->bar.setStreamTitle("under");
         over->bar.setStreamTitle("over");
 
@@ -264,7 +264,7 @@ private slots:
 
         // A bar made anew in the same turn (the live player changing places) keeps the name.
         QSignalSpy names(&mpris, &Mpris::busNameChanged);
-        auto again = std::make_unique<Player>();
+        auto again = std::make_unique<Player>(m_stores.get());
         under.reset();
         mpris.show(&again->bar, true);
         QCOMPARE(playerctl({"status"}).out, QString("Stopped"));
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(!none.isConnected());
         Mpris mpris(none, kIdentity, kDesktopEntry);
         for (int i = 0; i < 2; ++i) {
-            Player p;
+            Player p(m_stores.get());
             mpris.show(&p.bar, true);
             p.engine.open(m_media.path("clip.ts"));
             QTRY_VERIFY_WITH_TIMEOUT(p.engine.positionSeconds() > 0.2, 10000);
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(other.registerService(mpris_bus::serviceName));
         {
             Mpris mpris(QDBusConnection::sessionBus(), kIdentity, kDesktopEntry);
-            Player p;
+            Player p(m_stores.get());
             p.bar.setStreamTitle("second");
             mpris.show(&p.bar, true);
             const QString instance = QString(mpris_bus::serviceName) + ".instance" + QString::number(QCoreApplication::applicationPid());
@@ -354,7 +354,7 @@ private slots:
 
         Observer observer(m_address);
         Mpris mpris(QDBusConnection::sessionBus(), kIdentity, kDesktopEntry);
-        Player p;
+        Player p(m_stores.get());
         mpris.show(&p.bar, true);
         QTRY_VERIFY(published());
         playFile(p, m_media.path("long.mp4"), "long.mp4");
@@ -555,7 +555,7 @@ private slots:
 
         Observer observer(m_address);
         Mpris mpris(QDBusConnection::sessionBus(), kIdentity, kDesktopEntry);
-        Player p;
+        Player p(m_stores.get());
         mpris.show(&p.bar, true);
         QTRY_VERIFY(published());
         p.bar.setStreamTitle(file);
@@ -619,7 +619,7 @@ private slots:
 
         Observer observer(m_address);
         Mpris mpris(QDBusConnection::sessionBus(), kIdentity, kDesktopEntry);
-        Player p;
+        Player p(m_stores.get());
         mpris.show(&p.bar, true);
         QTRY_VERIFY(published());
         playFile(p, m_media.path("clip.ts"), "clip.ts");

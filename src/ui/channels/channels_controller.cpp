@@ -43,10 +43,15 @@ ChannelsController::ChannelsController(QObject* parent)
     : ScreenController(parent), m_categories(this), m_channels(this), m_category(noCategory()), m_channel(noChannel())
 { }
 
-ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : ChannelsController(parent) { wire(stores); }
+ChannelsController::ChannelsController(AppStores* stores, QObject* parent) : ChannelsController(parent) { wire(*stores); }
 
 void ChannelsController::attach(AppStores& stores)
 {
+    m_content = stores.content();
+    m_storage = stores.services().storage;
+    m_player = stores.services().player;
+    m_catalogue = stores.services().content;
+    m_util = stores.services().util;
     m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
     connect(stores.content(), &BlocBase::stateChanged, this, &ChannelsController::rebuild);
     connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
@@ -67,13 +72,11 @@ void ChannelsController::setEngine(MpvEngine* engine)
     emit engineChanged();
 }
 
-QString ChannelsController::searchText() const { return stores() ? stores()->content()->state().searchTitle : QString(); }
+QString ChannelsController::searchText() const { return m_content->state().searchTitle; }
 
 void ChannelsController::rebuild()
 {
-    if (!stores())
-        return;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     m_loading = s.status == ContentProcessStatus::LOADING;
     if (m_loading) {
         emit changed();
@@ -94,7 +97,7 @@ void ChannelsController::rebuild()
     }
 
     // Counts per category (over every channel, hidden ones out, without the search).
-    const QStringList watchedList = stores()->services().storage->getWatchedContents(ContentsType::channel);
+    const QStringList watchedList = m_storage->getWatchedContents(ContentsType::channel);
     const QSet<QString> watched(watchedList.begin(), watchedList.end());
     // Recently Viewed reads the stored watched list, not the records' marks.
     auto marksOf = [&watched](const ChannelModel& ch) { return RecordMarks {.watched = watched.contains(ch.id), .liked = ch.liked}; };
@@ -109,7 +112,7 @@ void ChannelsController::rebuild()
     ChannelList channels;
     if (!s.channels.isEmpty()) {
         ChannelList ordered = s.channels;
-        const QString sort = stores()->services().storage->getCoreData(keys::sortChannelType);
+        const QString sort = m_storage->getCoreData(keys::sortChannelType);
         if (sort == QLatin1String("a-z") || sort == QLatin1String("z-a")) {
             const bool ascending = sort == QLatin1String("a-z");
             std::stable_sort(ordered.begin(), ordered.end(), [ascending](const auto& a, const auto& b) {
@@ -139,9 +142,7 @@ void ChannelsController::rebuild()
 
 void ChannelsController::selectCategory(int position)
 {
-    if (!stores())
-        return;
-    stores()->content()->selectChannel(true, position);
+    m_content->selectChannel(true, position);
     emit channelsRewound();
 }
 
@@ -155,18 +156,16 @@ bool ChannelsController::choose(int position)
     m_programmes.setRows({});
     m_guideLoaded = false;
     emit selectionChanged();
-    stores()->content()->selectChannel(false, position);
+    m_content->selectChannel(false, position);
     buildPlayer();
     loadGuide();
     // Every channel picked to play is one the user watched (Recently Viewed lists them).
-    stores()->content()->watched(ContentsType::channel, m_channel->id);
+    m_content->watched(ContentsType::channel, m_channel->id);
     return true;
 }
 
 void ChannelsController::selectChannel(int position)
 {
-    if (!stores())
-        return;
     if (position == m_channelPosition) {
         enterFullPlayer();
         return;
@@ -176,9 +175,7 @@ void ChannelsController::selectChannel(int position)
 
 bool ChannelsController::canSkip(bool next) const
 {
-    if (!stores())
-        return false;
-    const int c = stores()->content()->state().selectedChannelIndex;
+    const int c = m_content->state().selectedChannelIndex;
     // A position past the end of a list the search narrowed stays put.
     return next ? c + 1 < m_channels.count() : c > 0;
 }
@@ -187,14 +184,14 @@ void ChannelsController::skip(bool next)
 {
     if (!canSkip(next))
         return;
-    const int c = stores()->content()->state().selectedChannelIndex;
+    const int c = m_content->state().selectedChannelIndex;
     choose(next ? c + 1 : c - 1);
 }
 
 void ChannelsController::toggleFavourite()
 {
-    if (stores() && hasChannel())
-        stores()->content()->liked(ContentsType::channel, m_channel->id, !m_channel->liked);
+    if (hasChannel())
+        m_content->liked(ContentsType::channel, m_channel->id, !m_channel->liked);
 }
 
 void ChannelsController::enterFullPlayer()
@@ -215,19 +212,15 @@ void ChannelsController::leaveFullPlayer()
     emit fullPlayerChanged();
 }
 
-void ChannelsController::search(const QString& text)
-{
-    if (stores())
-        stores()->content()->searchTitle(true, text);
-}
+void ChannelsController::search(const QString& text) { m_content->searchTitle(true, text); }
 
 bool ChannelsController::close()
 {
-    if (!m_backAllowed || !stores())
+    if (!m_backAllowed)
         return false;
     m_backAllowed = false;
-    stores()->content()->selectChannel(true, -1);
-    stores()->content()->clearSearch(true);
+    m_content->selectChannel(true, -1);
+    m_content->clearSearch(true);
     return true;
 }
 
@@ -244,7 +237,7 @@ void ChannelsController::playerBuilt(PlayerBarController* bar)
 
 void ChannelsController::buildPlayer()
 {
-    if (!hasChannel() || !stores())
+    if (!hasChannel())
         return;
     for (const auto& bar : std::as_const(m_bars))
         if (bar) {
@@ -253,7 +246,7 @@ void ChannelsController::buildPlayer()
         }
     if (!m_engine)
         return;
-    const QString url = stores()->services().player->playUrl(*m_channel);
+    const QString url = m_player->playUrl(*m_channel);
     const bool on = m_engine->playing() && !m_engine->queue().isEmpty() && m_engine->queue().first() == url;
     if (!on) {
         m_engine->open(url);
@@ -265,11 +258,11 @@ void ChannelsController::buildPlayer()
 
 QCoro::Task<> ChannelsController::loadGuide()
 {
-    if (m_guideLoaded || !hasChannel() || !stores())
+    if (m_guideLoaded || !hasChannel())
         co_return;
     QPointer<ChannelsController> self(this);
     const auto channel = m_channel;
-    const auto content = stores()->services().content;
+    const auto content = m_catalogue;
     auto asking = content->getPrograms(channel->id);
     const GuideResult guide = co_await asking;
     // An answer for a channel the user has moved away from is dropped: it never shows under another.
@@ -280,7 +273,7 @@ QCoro::Task<> ChannelsController::loadGuide()
         const qsizetype from = all.indexOf(guide.currentProgram);
         const ProgramList shown = from < 0 ? ProgramList() : all.mid(from, kMaxProgrammes);
         channel->programs = shown;
-        const UtilRepository& util = *stores()->services().util;
+        const UtilRepository& util = *m_util;
         m_programmes.setRows(
             programRows(shown, shown.size(), [&util](const ProgramModel& p) { return util.programTimes(p, QLatin1String("   ~ ")); }));
         for (const auto& bar : std::as_const(m_bars))

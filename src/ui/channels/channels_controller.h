@@ -11,6 +11,7 @@
 #include "ui/controls/screen_controller.h"
 #include "ui/shared/player_bar_controller.h"
 
+#include <memory>
 #include <QPointer>
 #include <QSet>
 #include <QVariantList>
@@ -19,6 +20,12 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
+
+class UtilRepository;
+class ContentRepository;
+class PlayerRepository;
+class StorageRepository;
+class ContentBloc;
 
 // The live TV screen: the categories and channels of the content store (hidden categories left
 // out, the search applied inside the selected category), the selected channel with its guide and
@@ -107,6 +114,11 @@ private:
     bool m_fullPlayer = false;
     int m_categoryPosition = -1;
     int m_channelPosition = -1;
+    ContentBloc* m_content = nullptr;
+    std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<PlayerRepository> m_player;
+    std::shared_ptr<ContentRepository> m_catalogue;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

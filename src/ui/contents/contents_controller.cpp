@@ -24,12 +24,15 @@ ContentsController::ContentsController(QObject* parent) : ScreenController(paren
 
 ContentsController::ContentsController(AppStores* stores, const QString& kind, QObject* parent) : ContentsController(parent)
 {
-    wire(stores);
+    wire(*stores);
     setKind(kind);
 }
 
 void ContentsController::attach(AppStores& stores)
 {
+    m_content = stores.content();
+    m_contentIndex = stores.contentIndex();
+    m_storage = stores.services().storage;
     connect(stores.content(), &BlocBase::stateChanged, this, &ContentsController::storeChanged);
     connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
         if (kind == m_kind)
@@ -56,15 +59,15 @@ void ContentsController::setKind(const QString& kind)
         return;
     m_kind = k;
     m_hidden.clear();
-    if (stores() && m_kind != ContentsType::none)
-        m_hidden = stores()->services().storage->hiddenCategories().setOf(m_kind);
+    if (m_kind != ContentsType::none)
+        m_hidden = m_storage->hiddenCategories().setOf(m_kind);
     m_index.reset();
     m_countsDirty = true;
     emit kindChanged();
     rebuild();
 }
 
-QString ContentsController::searchText() const { return stores() ? stores()->content()->state().searchTitle : QString(); }
+QString ContentsController::searchText() const { return m_content->state().searchTitle; }
 
 QString ContentsController::highlightedTitle() const
 {
@@ -75,7 +78,7 @@ QString ContentsController::highlightedTitle() const
 void ContentsController::storeChanged()
 {
     // Marks change in place, and the store then publishes the same lists again.
-    switch (stores()->content()->state().status) {
+    switch (m_content->state().status) {
     case ContentProcessStatus::WATCHED:
     case ContentProcessStatus::LIKED:
         m_countsDirty = true;
@@ -93,9 +96,9 @@ void ContentsController::storeChanged()
 
 void ContentsController::rebuild()
 {
-    if (!stores() || m_kind == ContentsType::none)
+    if (m_kind == ContentsType::none)
         return;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     m_loading = s.status == ContentProcessStatus::LOADING;
     if (m_loading) {
         emit changed();
@@ -115,7 +118,7 @@ void ContentsController::rebuild()
         m_countsDirty = true;
     }
 
-    const auto index = stores()->contentIndex()->find(list);
+    const auto index = m_contentIndex->find(list);
     if (index != m_index) {
         m_index = index;
         m_hiddenGroups.clear();
@@ -320,18 +323,14 @@ void ContentsController::setSortMode(int mode)
     rebuild();
 }
 
-void ContentsController::search(const QString& text)
-{
-    if (stores())
-        stores()->content()->searchTitle(true, text);
-}
+void ContentsController::search(const QString& text) { m_content->searchTitle(true, text); }
 
 bool ContentsController::close()
 {
-    if (m_closed || !stores())
+    if (m_closed)
         return false;
     m_closed = true;
-    stores()->content()->clearSearch(true);
+    m_content->clearSearch(true);
     return true;
 }
 

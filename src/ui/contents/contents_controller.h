@@ -9,10 +9,15 @@
 #include "core/models/content_subset_model.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
+
+class StorageRepository;
+class ContentIndexCache;
+class ContentBloc;
 
 // The movies or series screen: the categories of the kind with their counts (hidden categories
 // and their items left out), the grid of the selected category's items narrowed by the search and
@@ -133,6 +138,9 @@ private:
     int m_categoryPosition = -1;
     int m_itemPosition = -1;
     ContentSort m_sort = ContentSort::Default;
+    ContentBloc* m_content = nullptr;
+    ContentIndexCache* m_contentIndex = nullptr;
+    std::shared_ptr<StorageRepository> m_storage;
 };
 
 } // namespace qiro

@@ -6,29 +6,22 @@
 #include "core/blocs/app_stores.h"
 #include "ui/controls/app_scope.h"
 
-#include <QLoggingCategory>
-
 namespace qiro {
-
-Q_LOGGING_CATEGORY(lcScreens, "qiro.screens")
 
 void ScreenController::classBegin()
 {
-    if (m_stores)
+    if (m_wired)
         return;
     AppStores* stores = storesOf(this);
-    if (!stores) {
-        qCWarning(lcScreens) << metaObject()->className() << "was made by an engine without stores";
-        return;
-    }
-    wire(stores);
+    if (!stores)
+        qFatal("%s was made by a QML engine without stores", metaObject()->className());
+    wire(*stores);
 }
 
-void ScreenController::wire(AppStores* stores)
+void ScreenController::wire(AppStores& stores)
 {
-    m_stores = stores;
-    if (m_stores)
-        attach(*m_stores);
+    m_wired = true;
+    attach(stores);
 }
 
 } // namespace qiro

@@ -23,6 +23,10 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 void DetailController::attach(AppStores& stores)
 {
+    m_content = stores.content();
+    m_episodsBloc = stores.episods();
+    m_catalogue = stores.services().content;
+    m_util = stores.services().util;
     connect(stores.episods(), &BlocBase::stateChanged, this, &DetailController::followEpisods);
     connect(stores.episods(), &EpisodsBloc::recordMarked, this, &DetailController::followEpisods);
 }
@@ -54,10 +58,10 @@ double DetailController::rating() const
 
 void DetailController::open()
 {
-    if (m_opened || !stores())
+    if (m_opened)
         return;
     m_opened = true;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     m_item = findById(isSeries() ? s.series : s.movies, m_itemId);
     if (!m_item) {
         // The catalogue was replaced meanwhile: the screen shows the id alone.
@@ -75,16 +79,16 @@ void DetailController::open()
 QCoro::Task<> DetailController::loadDetails()
 {
     QPointer<DetailController> self(this);
-    const auto content = stores()->services().content;
+    const auto content = m_catalogue;
     const auto item = m_item;
     const ContentsType kind = isSeries() ? ContentsType::series : ContentsType::movie;
     auto asking = content->getDetails(kind, item->id);
     const JsonDoc answer = co_await asking;
     // A screen closed before the answer came lets it go: nothing is drawn, nothing reaches the episodes store.
-    if (!self || !stores() || m_closed)
+    if (!self || m_closed)
         co_return;
     if (kind == ContentsType::series)
-        stores()->episods()->loadEpisods(item, answer);
+        m_episodsBloc->loadEpisods(item, answer);
     const MediaDetails d = ContentRepository::readDetails(answer, kind);
     m_details = {d.description, d.cover, d.releaseDate, d.cast, d.duration, d.director};
     if (d.trailer)
@@ -92,47 +96,40 @@ QCoro::Task<> DetailController::loadDetails()
     m_loading = false;
     emit detailsChanged();
     if (!d.ok)
-        stores()->services().util->showToast(QStringLiteral("Failed to load the details"));
+        m_util->showToast(QStringLiteral("Failed to load the details"));
 }
 
 void DetailController::like()
 {
-    if (!stores() || !m_item)
+    if (!m_item)
         return;
     m_liked = !m_liked;
     emit likedChanged();
-    stores()->content()->liked(isSeries() ? ContentsType::series : ContentsType::movie, m_item->id, m_liked);
+    m_content->liked(isSeries() ? ContentsType::series : ContentsType::movie, m_item->id, m_liked);
 }
 
-int DetailController::selectedSeason() const { return stores() ? stores()->episods()->state().selectedSeasonIndex : 0; }
+int DetailController::selectedSeason() const { return m_episodsBloc->state().selectedSeasonIndex; }
 
-int DetailController::selectedEpisod() const { return stores() ? stores()->episods()->state().selectedEpisodIndex : -1; }
+int DetailController::selectedEpisod() const { return m_episodsBloc->state().selectedEpisodIndex; }
 
 QString DetailController::seasonTitle() const
 {
-    if (!stores())
-        return {};
-    const EpisodsState& s = stores()->episods()->state();
+    const EpisodsState& s = m_episodsBloc->state();
     return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->title : QString();
 }
 
 QString DetailController::seasonReleaseDate() const
 {
-    if (!stores())
-        return {};
-    const EpisodsState& s = stores()->episods()->state();
+    const EpisodsState& s = m_episodsBloc->state();
     return s.selectedSeasonIndex >= 0 && s.selectedSeasonIndex < s.seasons.size() ? s.seasons[s.selectedSeasonIndex]->releaseDate
                                                                                   : QString();
 }
 
-EpisodList DetailController::seasonEpisods() const
-{
-    return stores() ? stores()->episods()->state().selectedSeasonEpisods() : EpisodList();
-}
+EpisodList DetailController::seasonEpisods() const { return m_episodsBloc->state().selectedSeasonEpisods(); }
 
 void DetailController::followEpisods()
 {
-    m_seasons.setRecords(stores()->episods()->state().seasons);
+    m_seasons.setRecords(m_episodsBloc->state().seasons);
     // The season's list is made anew on every change of the store: the rows are only rebuilt when
     // they are other episodes, so a mark or a selection keeps the list where it is scrolled.
     const EpisodList list = seasonEpisods();
@@ -145,7 +142,7 @@ void DetailController::followEpisods()
 
 QString DetailController::seasonLabel(int row) const
 {
-    const QString season = stores() ? stores()->services().util->getText(text::season) : QString(text::english(text::season));
+    const QString season = m_util->getText(text::season);
     return season + QLatin1Char(' ') + QString::number(row + 1);
 }
 
@@ -160,15 +157,13 @@ int DetailController::leftTenths(double progress) const { return progress > 0 ? 
 
 void DetailController::selectSeason(int index)
 {
-    if (!stores())
-        return;
-    stores()->episods()->selectEpisod(true, index);
+    m_episodsBloc->selectEpisod(true, index);
     emit episodsRewound();
 }
 
 void DetailController::play(int row)
 {
-    if (!stores() || !m_item)
+    if (!m_item)
         return;
     if (!isSeries()) {
         emit playRequested(QStringLiteral("movie"), m_item->id);
@@ -182,7 +177,7 @@ void DetailController::play(int row)
     }
     if (row >= list.size())
         return;
-    stores()->episods()->selectEpisod(false, row);
+    m_episodsBloc->selectEpisod(false, row);
     emit playRequested(QStringLiteral("episod"), list[row]->id);
 }
 
@@ -195,8 +190,8 @@ void DetailController::goBack()
 {
     // The screen lives on while it slides away: an answer arriving meanwhile belongs to nobody.
     m_closed = true;
-    if (stores() && isSeries())
-        stores()->episods()->clear();
+    if (isSeries())
+        m_episodsBloc->clear();
 }
 
 } // namespace qiro

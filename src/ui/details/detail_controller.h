@@ -7,12 +7,18 @@
 #include "core/models/record_list_model.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
 namespace qiro {
+
+class UtilRepository;
+class ContentRepository;
+class EpisodsBloc;
+class ContentBloc;
 
 // The detail screen of a movie or a series: the details the server gives, the rating, the
 // favourite mark, the trailer, and for a series the seasons and the episodes of the selected one
@@ -44,7 +50,7 @@ class DetailController : public ScreenController {
     Q_PROPERTY(QString seasonReleaseDate READ seasonReleaseDate NOTIFY episodsChanged)
 public:
     explicit DetailController(QObject* parent = nullptr) : ScreenController(parent) { }
-    DetailController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+    DetailController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
     QString kind() const { return m_kind; }
     void setKind(const QString& kind);
@@ -121,6 +127,10 @@ private:
     SeasonListModel m_seasons;
     EpisodListModel m_episods;
     bool m_closed = false;
+    ContentBloc* m_content = nullptr;
+    EpisodsBloc* m_episodsBloc = nullptr;
+    std::shared_ptr<ContentRepository> m_catalogue;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

@@ -30,10 +30,14 @@ int stepTarget(const List& list, const QString& id, bool next)
 
 PlayerScreenController::PlayerScreenController(QObject* parent) : ScreenController(parent), m_strip(this) { }
 
-PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent) { wire(stores); }
+PlayerScreenController::PlayerScreenController(AppStores* stores, QObject* parent) : PlayerScreenController(parent) { wire(*stores); }
 
 void PlayerScreenController::attach(AppStores& stores)
 {
+    m_stores = &stores;
+    m_content = stores.content();
+    m_episodsBloc = stores.episods();
+    m_player = stores.services().player;
     connect(stores.episods(), &BlocBase::stateChanged, this, [this] {
         m_strip.setRecords(seasonEpisods());
         emit stripChanged();
@@ -53,16 +57,13 @@ void PlayerScreenController::setEngine(MpvEngine* engine)
     emit engineChanged();
 }
 
-EpisodList PlayerScreenController::seasonEpisods() const
-{
-    return stores() ? stores()->episods()->state().selectedSeasonEpisods() : EpisodList();
-}
+EpisodList PlayerScreenController::seasonEpisods() const { return m_episodsBloc->state().selectedSeasonEpisods(); }
 
 ContentList PlayerScreenController::categoryMovies() const
 {
     ContentList list;
-    if (stores() && m_movie)
-        for (const auto& m : stores()->content()->state().movies)
+    if (m_movie)
+        for (const auto& m : m_content->state().movies)
             if (m->categoryId == m_movie->categoryId)
                 list << m;
     return list;
@@ -83,12 +84,10 @@ void PlayerScreenController::publishSkips()
         m_bar->setSkippable(canSkip(false), canSkip(true));
 }
 
-int PlayerScreenController::stripPosition() const { return stores() ? stores()->episods()->state().selectedEpisodIndex : -1; }
+int PlayerScreenController::stripPosition() const { return m_episodsBloc->state().selectedEpisodIndex; }
 
 void PlayerScreenController::start(PlayerBarController* bar)
 {
-    if (!stores())
-        return;
     m_bar = bar;
     if (isArchive()) {
         // Not a catalogue item: no watched mark, no position to save or resume.
@@ -99,12 +98,12 @@ void PlayerScreenController::start(PlayerBarController* bar)
         return;
     }
     if (isEpisode()) {
-        m_episode = findById(stores()->episods()->state().episods, m_itemId);
+        m_episode = findById(m_episodsBloc->state().episods, m_itemId);
         m_progress = m_episode ? m_episode->progress : 0;
         if (m_bar && m_episode)
             m_bar->setEpisode(m_episode);
     } else {
-        m_movie = findById(stores()->content()->state().movies, m_itemId);
+        m_movie = findById(m_content->state().movies, m_itemId);
         m_progress = m_movie ? m_movie->progress : 0;
         if (m_bar && m_movie)
             m_bar->setMovie(m_movie);
@@ -120,9 +119,7 @@ void PlayerScreenController::start(PlayerBarController* bar)
 
 QString PlayerScreenController::currentUrl() const
 {
-    if (!stores())
-        return {};
-    const PlayerRepository& player = *stores()->services().player;
+    const PlayerRepository& player = *m_player;
     if (m_episode)
         return player.playUrl(*m_episode);
     if (m_movie)
@@ -143,7 +140,7 @@ void PlayerScreenController::openCurrent(bool chooseSubtitles)
 QCoro::Task<> PlayerScreenController::openArchive()
 {
     QPointer<PlayerScreenController> self(this);
-    auto choosing = stores()->services().player->archiveUrl(m_archiveUrls);
+    auto choosing = m_player->archiveUrl(m_archiveUrls);
     const QString url = co_await choosing;
     if (!self || !m_engine || url.isEmpty())
         co_return;
@@ -181,7 +178,7 @@ void PlayerScreenController::resume(qint64 seconds)
 
 void PlayerScreenController::savePosition()
 {
-    if (!m_engine || !stores())
+    if (!m_engine)
         return;
     const qint64 position = std::chrono::duration_cast<std::chrono::seconds>(m_engine->position()).count();
     const qint64 duration = std::chrono::duration_cast<std::chrono::seconds>(m_engine->duration()).count();
@@ -191,9 +188,9 @@ void PlayerScreenController::savePosition()
     if (fraction <= kSaveFrom || fraction >= kSaveUntil)
         return;
     if (m_episode)
-        stores()->episods()->addToContinueEpisods(m_episode->seriesId + QLatin1Char(':') + m_episode->id, fraction);
+        m_episodsBloc->addToContinueEpisods(m_episode->seriesId + QLatin1Char(':') + m_episode->id, fraction);
     else if (m_movie)
-        stores()->content()->addToContinueMovies(m_movie->id, fraction);
+        m_content->addToContinueMovies(m_movie->id, fraction);
 }
 
 void PlayerScreenController::back()
@@ -204,8 +201,6 @@ void PlayerScreenController::back()
 
 void PlayerScreenController::skip(bool next, int episodePosition)
 {
-    if (!stores())
-        return;
     savePosition();
     if (m_episode) {
         const EpisodList list = seasonEpisods();
@@ -215,8 +210,8 @@ void PlayerScreenController::skip(bool next, int episodePosition)
         m_episode = list[to];
         m_progress = m_episode->progress;
         m_resumeAsked = false;
-        stores()->episods()->selectEpisod(false, to);
-        stores()->episods()->watched(stores(), m_episode->seriesId + QLatin1Char('-') + m_episode->id);
+        m_episodsBloc->selectEpisod(false, to);
+        m_episodsBloc->watched(m_stores, m_episode->seriesId + QLatin1Char('-') + m_episode->id);
         if (m_bar)
             m_bar->setEpisode(m_episode);
     } else if (m_movie) {
@@ -227,7 +222,7 @@ void PlayerScreenController::skip(bool next, int episodePosition)
         m_movie = list[to];
         m_progress = m_movie->progress;
         m_resumeAsked = false;
-        stores()->content()->watched(ContentsType::movie, m_movie->id);
+        m_content->watched(ContentsType::movie, m_movie->id);
         if (m_bar)
             m_bar->setMovie(m_movie);
     } else {

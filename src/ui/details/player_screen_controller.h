@@ -9,6 +9,7 @@
 #include "ui/controls/screen_controller.h"
 #include "ui/shared/player_bar_controller.h"
 
+#include <memory>
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +17,10 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
+
+class PlayerRepository;
+class EpisodsBloc;
+class ContentBloc;
 
 // The movie and episode player: one engine for the screen, the resume question, the position
 // saved when the user leaves an item, stepping within the category or the selected season, and
@@ -113,6 +118,10 @@ private:
     bool m_resumeAsked = false;
     bool m_episodesShown = false;
     EpisodListModel m_strip;
+    QPointer<AppStores> m_stores;
+    ContentBloc* m_content = nullptr;
+    EpisodsBloc* m_episodsBloc = nullptr;
+    std::shared_ptr<PlayerRepository> m_player;
 };
 
 } // namespace qiro

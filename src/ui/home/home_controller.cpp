@@ -50,10 +50,11 @@ QHash<int, QByteArray> HomeTilesModel::roleNames() const
 
 HomeController::HomeController(QObject* parent) : ScreenController(parent), m_tiles(this) { }
 
-HomeController::HomeController(AppStores* stores, QObject* parent) : HomeController(parent) { wire(stores); }
+HomeController::HomeController(AppStores* stores, QObject* parent) : HomeController(parent) { wire(*stores); }
 
 void HomeController::attach(AppStores& stores)
 {
+    m_user = stores.user();
     connect(stores.user(), &BlocBase::stateChanged, this, &HomeController::expiryChanged);
     m_tiles.setUtil(stores.services().util.get());
 }
@@ -70,6 +71,6 @@ QString HomeController::expiryText(const QString& expireAt)
     return lead + QLocale::c().toString(QDateTime::fromMSecsSinceEpoch(seconds * 1000).toLocalTime(), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString HomeController::expiryLine() const { return expiryText(stores() ? stores()->user()->state().expireAt : QString()); }
+QString HomeController::expiryLine() const { return expiryText(m_user->state().expireAt); }
 
 } // namespace qiro

@@ -13,6 +13,8 @@
 
 namespace qiro {
 
+class UserBloc;
+
 class UtilRepository;
 
 // The seven section tiles of the home screen, titled in the selected language.
@@ -60,6 +62,7 @@ private:
     void attach(AppStores& stores) override;
 
     HomeTilesModel m_tiles;
+    UserBloc* m_user = nullptr;
 };
 
 } // namespace qiro

@@ -60,31 +60,33 @@ PlaylistController::PlaylistController(QObject* parent) : ScreenController(paren
     });
 }
 
-PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : PlaylistController(parent) { wire(stores); }
+PlaylistController::PlaylistController(AppStores* stores, QObject* parent) : PlaylistController(parent) { wire(*stores); }
 
 void PlaylistController::attach(AppStores& stores)
 {
+    m_stores = &stores;
+    m_playlist = stores.playlist();
+    m_playlistRepository = stores.services().playlists;
+    m_session = stores.services().session;
     connect(stores.playlist(), &BlocBase::stateChanged, this, &PlaylistController::follow);
     follow();
 }
 
 void PlaylistController::follow()
 {
-    const PlayListState& s = stores()->playlist()->state();
+    const PlayListState& s = m_playlist->state();
     m_tiles.set(s.list(), s.selectedPlaylistId.value_or(QString()));
 }
 
-QString PlaylistController::macAddress() const { return stores() ? stores()->services().session->macAddress : QString(); }
+QString PlaylistController::macAddress() const { return m_session->macAddress; }
 
-QString PlaylistController::deviceKey() const { return stores() ? stores()->services().session->deviceKey : QString(); }
+QString PlaylistController::deviceKey() const { return m_session->deviceKey; }
 
-QString PlaylistController::mainUrl() const { return stores() ? stores()->services().session->mainUrl : QString(); }
+QString PlaylistController::mainUrl() const { return m_session->mainUrl; }
 
 QString PlaylistController::titleOf(const QString& id) const
 {
-    if (!stores())
-        return {};
-    for (const auto& p : stores()->playlist()->state().list())
+    for (const auto& p : m_playlist->state().list())
         if (p.id == id)
             return p.title;
     return {};
@@ -99,18 +101,16 @@ void PlaylistController::showLoading(std::chrono::milliseconds time)
 
 void PlaylistController::connectPlaylist(const QString& id)
 {
-    if (!stores() || stores()->playlist()->state().selectedPlaylistId == id)
+    if (m_playlist->state().selectedPlaylistId == id)
         return;
     showLoading(kConnectLoading);
-    stores()->playlist()->selectPlayList(stores(), id, false);
+    m_playlist->selectPlayList(m_stores, id, false);
 }
 
 void PlaylistController::deletePlaylist(const QString& id)
 {
-    if (!stores())
-        return;
     showLoading(kDeleteLoading);
-    stores()->services().playlists->deletePlaylist(stores(), id);
+    m_playlistRepository->deletePlaylist(m_stores, id);
 }
 
 void AddPlaylistController::setGeneral(bool general)
@@ -139,7 +139,7 @@ void AddPlaylistController::save()
 QCoro::Task<> AddPlaylistController::saveAsync()
 {
     QPointer<AddPlaylistController> self(this);
-    QPointer<AppStores> stores(ScreenController::stores());
+    QPointer<AppStores> stores = m_stores;
     m_submitted = true;
     emit changed();
     if (!stores || m_name.isEmpty() || m_url.isEmpty() || (!m_general && (m_username.isEmpty() || m_password.isEmpty())))
@@ -166,5 +166,7 @@ QCoro::Task<> AddPlaylistController::saveAsync()
     emit changed();
     emit finished(added);
 }
+
+void AddPlaylistController::attach(AppStores& stores) { m_stores = &stores; }
 
 } // namespace qiro

@@ -6,6 +6,8 @@
 #include "core/models/playlist_model.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
+#include <QPointer>
 #include <QAbstractListModel>
 #include <QObject>
 #include <QTimer>
@@ -14,6 +16,10 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
+
+struct Session;
+class PlaylistRepository;
+class PlayListBloc;
 
 // The playlist tiles: one per playlist of the device, then the "add" tile.
 class PlaylistTilesModel : public QAbstractListModel {
@@ -72,6 +78,10 @@ private:
     PlaylistTilesModel m_tiles;
     bool m_loading = false;
     QTimer m_loadingTimer;
+    QPointer<AppStores> m_stores;
+    PlayListBloc* m_playlist = nullptr;
+    std::shared_ptr<PlaylistRepository> m_playlistRepository;
+    std::shared_ptr<const Session> m_session;
 };
 
 // The add form: General (a playlist URL) or XC (Xtream host, user name and password).
@@ -91,7 +101,7 @@ class AddPlaylistController : public ScreenController {
     Q_PROPERTY(bool passwordValid READ passwordValid NOTIFY changed)
 public:
     explicit AddPlaylistController(QObject* parent = nullptr) : ScreenController(parent) { }
-    AddPlaylistController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+    AddPlaylistController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
     bool isGeneral() const { return m_general; }
     void setGeneral(bool general);
@@ -112,13 +122,14 @@ signals:
     void finished(bool added);
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
     QCoro::Task<> saveAsync();
 
     bool m_general = true;
     bool m_submitted = false;
     bool m_saving = false;
     QString m_name, m_url, m_username, m_password;
+    QPointer<AppStores> m_stores;
 };
 
 } // namespace qiro

@@ -22,10 +22,11 @@ namespace qiro {
 
 ReplyCategoriesController::ReplyCategoriesController(QObject* parent) : ScreenController(parent) { }
 
-ReplyCategoriesController::ReplyCategoriesController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+ReplyCategoriesController::ReplyCategoriesController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
 void ReplyCategoriesController::attach(AppStores& stores)
 {
+    m_content = stores.content();
     m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
     connect(stores.content(), &BlocBase::stateChanged, this, &ReplyCategoriesController::refresh);
     refresh();
@@ -33,9 +34,7 @@ void ReplyCategoriesController::attach(AppStores& stores)
 
 void ReplyCategoriesController::refresh()
 {
-    if (!stores())
-        return;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     const bool loading = s.status == ContentProcessStatus::LOADING;
     auto same = [](const auto& a, const auto& b) { return a.size() == b.size() && a.constData() == b.constData(); };
     // The state changes with every search letter and selection: count only when the lists change.

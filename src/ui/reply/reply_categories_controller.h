@@ -19,6 +19,8 @@
 
 namespace qiro {
 
+class ContentBloc;
+
 // The catch-up categories: the live categories of the content store that have channels, in store
 // order, hidden ones left out (no PIN is asked here: they are simply not listed), each with its
 // number of channels. Only the spinner while the catalogue loads.
@@ -47,6 +49,7 @@ private:
     CategoryList m_countedCategories;
     ChannelList m_countedChannels;
     bool m_loading = false;
+    ContentBloc* m_content = nullptr;
 };
 
 } // namespace qiro

@@ -22,14 +22,14 @@ namespace qiro {
 
 ReplyChannelsController::ReplyChannelsController(QObject* parent) : ScreenController(parent), m_channels(this) { }
 
-ReplyChannelsController::ReplyChannelsController(AppStores* stores, QObject* parent) : ReplyChannelsController(parent) { wire(stores); }
+ReplyChannelsController::ReplyChannelsController(AppStores* stores, QObject* parent) : ReplyChannelsController(parent) { wire(*stores); }
 
 void ReplyChannelsController::setCategoryId(const QString& id)
 {
-    if (id == m_categoryId || !stores())
+    if (id == m_categoryId)
         return;
     m_categoryId = id;
-    const ChannelList& all = stores()->content()->state().channels;
+    const ChannelList& all = m_content->state().channels;
     // Only a category the categories screen shows comes here: one of the playlist's own, not hidden.
     const CategoryFilter category(id);
     const QSet<QString> noneHidden;
@@ -40,5 +40,7 @@ void ReplyChannelsController::setCategoryId(const QString& id)
     m_channels.set(all, std::move(rows));
     emit categoryChanged();
 }
+
+void ReplyChannelsController::attach(AppStores& stores) { m_content = stores.content(); }
 
 } // namespace qiro

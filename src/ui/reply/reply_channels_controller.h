@@ -19,6 +19,8 @@
 
 namespace qiro {
 
+class ContentBloc;
+
 // The channels of one category, in store order, taken once when the category is given.
 class ReplyChannelsController : public ScreenController {
     Q_OBJECT
@@ -37,10 +39,11 @@ signals:
     void categoryChanged();
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
 
     QString m_categoryId;
     ChannelSubsetListModel m_channels;
+    ContentBloc* m_content = nullptr;
 };
 
 } // namespace qiro

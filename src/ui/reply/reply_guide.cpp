@@ -27,7 +27,7 @@ QString ReplyGuide::timesOf(const UtilRepository* util, const ProgramModel& prog
 
 ReplyGuide::ReplyGuide(QObject* parent) : ScreenController(parent) { }
 
-ReplyGuide::ReplyGuide(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+ReplyGuide::ReplyGuide(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
 void ReplyGuide::setChannelId(const QString& id)
 {
@@ -58,12 +58,12 @@ double ReplyGuide::progressAt(const ProgramModel& program, qint64 nowMs)
 
 QCoro::Task<> ReplyGuide::load()
 {
-    if (m_loaded || m_loading || m_channelId.isEmpty() || !stores())
+    if (m_loaded || m_loading || m_channelId.isEmpty())
         co_return;
     m_loading = true;
     QPointer<ReplyGuide> self(this);
-    const auto content = stores()->services().content;
-    const auto util = stores()->services().util;
+    const auto content = m_catalogue;
+    const auto util = m_util;
     auto asking = content->getPrograms(m_channelId);
     GuideResult guide = co_await asking;
     if (!self)
@@ -83,11 +83,16 @@ QCoro::Task<> ReplyGuide::load()
 bool ReplyGuide::open()
 {
     if (m_programs.isEmpty()) {
-        if (stores())
-            stores()->services().util->showToast(QStringLiteral("Failed to load programs"));
+        m_util->showToast(QStringLiteral("Failed to load programs"));
         return false;
     }
     return true;
+}
+
+void ReplyGuide::attach(AppStores& stores)
+{
+    m_catalogue = stores.services().content;
+    m_util = stores.services().util;
 }
 
 } // namespace qiro

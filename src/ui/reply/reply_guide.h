@@ -9,6 +9,7 @@
 #include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -18,6 +19,8 @@
 #include <QCoro/QCoroTask>
 
 namespace qiro {
+
+class ContentRepository;
 
 class UtilRepository;
 
@@ -63,7 +66,7 @@ signals:
     void loadedChanged();
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
 
     QString m_channelId;
     bool m_complete = false;
@@ -74,6 +77,8 @@ private:
     QString m_currentTitle;
     QString m_currentTimes;
     double m_progress = 0;
+    std::shared_ptr<ContentRepository> m_catalogue;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

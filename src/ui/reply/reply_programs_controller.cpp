@@ -22,7 +22,7 @@ namespace qiro {
 
 ReplyProgramsController::ReplyProgramsController(QObject* parent) : ScreenController(parent) { }
 
-ReplyProgramsController::ReplyProgramsController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+ReplyProgramsController::ReplyProgramsController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
 QString ReplyProgramsController::dayLabel(const ProgramModel& program)
 {
@@ -42,7 +42,7 @@ void ReplyProgramsController::setGuide(ReplyGuide* guide)
     if (guide == m_guide)
         return;
     m_guide = guide;
-    m_channel = guide && stores() ? findById(stores()->content()->state().channels, guide->channelId()) : nullptr;
+    m_channel = guide ? findById(m_content->state().channels, guide->channelId()) : nullptr;
     setPrograms(guide ? guide->programs() : ProgramList());
 }
 
@@ -54,9 +54,9 @@ void ReplyProgramsController::setChannel(std::shared_ptr<ChannelModel> channel)
 
 QStringList ReplyProgramsController::archiveUrlsOf(const ProgramModel& program) const
 {
-    if (!m_channel || !stores())
+    if (!m_channel)
         return {};
-    return stores()->services().player->archiveUrls(*m_channel, program);
+    return m_player->archiveUrls(*m_channel, program);
 }
 
 void ReplyProgramsController::setPrograms(const ProgramList& programs)
@@ -82,7 +82,7 @@ void ReplyProgramsController::showDay()
 {
     QList<ProgramRow> rows;
     m_shownPrograms.clear();
-    const UtilRepository* util = stores() ? stores()->services().util.get() : nullptr;
+    const UtilRepository* util = m_util.get();
     const QString day = m_days.value(m_selectedDay);
     for (qsizetype i = 0; i < m_programs.size(); ++i) {
         if (m_labels[i] != day)
@@ -129,6 +129,13 @@ bool ReplyProgramsController::play(int row)
         return false;
     emit archiveRequested(UtilRepository::programTitle(program), urls);
     return true;
+}
+
+void ReplyProgramsController::attach(AppStores& stores)
+{
+    m_content = stores.content();
+    m_player = stores.services().player;
+    m_util = stores.services().util;
 }
 
 } // namespace qiro

@@ -9,6 +9,7 @@
 #include "ui/controls/program_list_model.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -20,6 +21,10 @@
 #include "ui/reply/reply_guide.h"
 
 namespace qiro {
+
+class UtilRepository;
+class PlayerRepository;
+class ContentBloc;
 
 // One channel's programmes by day: the tabs are the local days in the order they first occur in
 // the guide; the list is the chosen day's programmes in guide order; one programme can be marked,
@@ -72,7 +77,7 @@ signals:
     void archiveRequested(const QString& title, const QStringList& urls);
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
     void showDay();
     QStringList archiveUrlsOf(const ProgramModel& program) const;
 
@@ -86,6 +91,9 @@ private:
     ProgramListModel m_shown;
     int m_selectedDay = 0;
     int m_selectedProgram = -1;
+    ContentBloc* m_content = nullptr;
+    std::shared_ptr<PlayerRepository> m_player;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

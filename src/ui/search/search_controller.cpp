@@ -16,10 +16,12 @@ namespace qiro {
 
 SearchController::SearchController(QObject* parent) : ScreenController(parent), m_channels(this), m_movies(this), m_series(this) { }
 
-SearchController::SearchController(AppStores* stores, QObject* parent) : SearchController(parent) { wire(stores); }
+SearchController::SearchController(AppStores* stores, QObject* parent) : SearchController(parent) { wire(*stores); }
 
 void SearchController::attach(AppStores& stores)
 {
+    m_content = stores.content();
+    m_searchIndex = stores.searchIndex();
     m_hidden = stores.services().storage->hiddenCategories();
     connect(stores.content(), &BlocBase::stateChanged, this, &SearchController::refresh);
     connect(stores.content(), &ContentBloc::recordMarked, this,
@@ -28,13 +30,11 @@ void SearchController::attach(AppStores& stores)
     refresh();
 }
 
-QString SearchController::searchText() const { return stores() ? stores()->content()->state().secondSearchTitle : QString(); }
+QString SearchController::searchText() const { return m_content->state().secondSearchTitle; }
 
 void SearchController::refresh()
 {
-    if (!stores())
-        return;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     m_loading = s.status == ContentProcessStatus::LOADING;
     const QString& text = s.secondSearchTitle;
     if (m_loading || text.isEmpty()) {
@@ -43,7 +43,7 @@ void SearchController::refresh()
         emit changed();
         return;
     }
-    const auto index = stores()->searchIndex()->find();
+    const auto index = m_searchIndex->find();
     if (!index) {
         emit changed(); // matched once the titles are ready
         return;
@@ -99,11 +99,7 @@ void SearchController::showNothing()
     emit resultsShown();
 }
 
-void SearchController::search(const QString& text)
-{
-    if (stores())
-        stores()->content()->searchTitle(false, text);
-}
+void SearchController::search(const QString& text) { m_content->searchTitle(false, text); }
 
 void SearchController::hover(int row, int position)
 {
@@ -121,9 +117,9 @@ void SearchController::hover(int row, int position)
 void SearchController::openChannel(int position)
 {
     const auto channel = m_channels.at(position);
-    if (!channel || !stores() || !m_canOpen)
+    if (!channel || !m_canOpen)
         return;
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     // The positions the live TV screen shows: its categories without the hidden ones, and the
     // category's channels in store order.
     int category = -1;
@@ -145,8 +141,8 @@ void SearchController::openChannel(int position)
         inCategory += c->categoryId == channel->categoryId;
     }
     m_canOpen = false;
-    stores()->content()->selectChannel(true, category);
-    stores()->content()->selectChannel(false, inCategory);
+    m_content->selectChannel(true, category);
+    m_content->selectChannel(false, inCategory);
     QTimer::singleShot(kChannelPauseMs, this, [this] {
         if (!m_closed)
             emit channelRequested();
@@ -168,10 +164,10 @@ void SearchController::returned() { m_canOpen = true; }
 
 bool SearchController::close()
 {
-    if (m_closed || !stores())
+    if (m_closed)
         return false;
     m_closed = true;
-    stores()->content()->clearSearch(false);
+    m_content->clearSearch(false);
     return true;
 }
 

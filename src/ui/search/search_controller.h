@@ -12,6 +12,9 @@
 
 namespace qiro {
 
+class SearchIndexCache;
+class ContentBloc;
+
 // The search screen: the channels, movies and series whose titles contain the screen's search text
 // (the content store's second search text), records of hidden categories left out, in store order;
 // the one raised card; opening a channel on the live TV screen or an item's details.
@@ -95,6 +98,8 @@ private:
     bool m_closed = false;
     int m_selectedRow = -1;
     int m_selectedPosition = -1;
+    ContentBloc* m_content = nullptr;
+    SearchIndexCache* m_searchIndex = nullptr;
 };
 
 } // namespace qiro

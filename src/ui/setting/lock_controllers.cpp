@@ -47,10 +47,7 @@ void SettingLockController::setValidity(bool current, bool fresh, bool confirmat
 
 bool SettingLockController::changeLockCode()
 {
-    if (!stores())
-        return false;
-    const Services& services = stores()->services();
-    UtilRepository& util = *services.util;
+    UtilRepository& util = *m_util;
 
     // The first failing check decides which fields turn red and what the message says.
     struct Check {
@@ -77,7 +74,7 @@ bool SettingLockController::changeLockCode()
     setValidity(true, true, true);
 
     const QString fresh = m_new;
-    services.storage->saveCoreData(keys::lockCode, fresh);
+    m_storage->saveCoreData(keys::lockCode, fresh);
     // The service learns the new PIN in the background; a failure is not reported (the PIN stays
     // stored here until the next start that reaches the service).
     util.changePinCode(fresh);
@@ -131,7 +128,7 @@ LockCategoryController::LockCategoryController(QObject* parent) : ScreenControll
 
 LockCategoryController::LockCategoryController(AppStores* stores, const QString& kind, QObject* parent) : LockCategoryController(parent)
 {
-    wire(stores);
+    wire(*stores);
     setKind(kind);
 }
 
@@ -162,15 +159,15 @@ void LockCategoryController::read()
 {
     CategoryList shown;
     m_hidden.clear();
-    if (stores() && m_kind != ContentsType::none) {
-        const ContentState& s = stores()->content()->state();
+    if (m_kind != ContentsType::none) {
+        const ContentState& s = m_content->state();
         const CategoryList& all = m_kind == ContentsType::channel ? s.channelCategories
             : m_kind == ContentsType::movie                       ? s.movieCategories
                                                                   : s.seriesCategories;
         for (const auto& c : all)
             if (c && !isSpecialCategory(c->id))
                 shown << c;
-        m_hidden = stores()->services().storage->getLockedCategories(m_kind);
+        m_hidden = m_storage->getLockedCategories(m_kind);
     }
     m_rows.reset(std::move(shown), &m_hidden);
 }
@@ -189,10 +186,22 @@ void LockCategoryController::toggle(int row)
 
 void LockCategoryController::save()
 {
-    if (!stores() || m_kind == ContentsType::none)
+    if (m_kind == ContentsType::none)
         return;
-    const auto& storage = stores()->services().storage;
+    const auto& storage = m_storage;
     storage->saveStringData(keys::lockedChannels, storage->hiddenCategories().withIdsOf(m_kind, m_hidden).join(QLatin1Char(',')));
+}
+
+void SettingLockController::attach(AppStores& stores)
+{
+    m_storage = stores.services().storage;
+    m_util = stores.services().util;
+}
+
+void LockCategoryController::attach(AppStores& stores)
+{
+    m_content = stores.content();
+    m_storage = stores.services().storage;
 }
 
 } // namespace qiro

@@ -7,11 +7,16 @@
 #include "core/models/contents_type.h"
 #include "ui/controls/screen_controller.h"
 
+#include <memory>
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 namespace qiro {
+
+class StorageRepository;
+class ContentBloc;
+class UtilRepository;
 
 // The PIN change form: the current PIN, the new one and its confirmation, and which of the three
 // fields the last attempt marked.
@@ -26,7 +31,7 @@ class SettingLockController : public ScreenController {
     Q_PROPERTY(bool confirmationValid READ confirmationValid NOTIFY validityChanged)
 public:
     explicit SettingLockController(QObject* parent = nullptr) : ScreenController(parent) { }
-    SettingLockController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(stores); }
+    SettingLockController(AppStores* stores, QObject* parent) : ScreenController(parent) { wire(*stores); }
 
     // A PIN has at most this many characters; longer texts are cut.
     static constexpr int kMaxPinLength = 4;
@@ -55,13 +60,15 @@ signals:
     void changed();
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
     void setValidity(bool current, bool fresh, bool confirmation);
 
     QString m_current, m_new, m_confirmation;
     bool m_currentValid = true;
     bool m_newValid = true;
     bool m_confirmationValid = true;
+    std::shared_ptr<StorageRepository> m_storage;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 // The categories of one kind in the hidden-category editor, each with its check mark.
@@ -110,12 +117,14 @@ signals:
     void kindChanged();
 
 private:
-    void attach(AppStores&) override { }
+    void attach(AppStores& stores) override;
     void read();
 
     ContentsType m_kind = ContentsType::none;
     QStringList m_hidden;
     LockCategoryRowsModel m_rows;
+    ContentBloc* m_content = nullptr;
+    std::shared_ptr<StorageRepository> m_storage;
 };
 
 } // namespace qiro

@@ -85,10 +85,17 @@ QHash<int, QByteArray> LanguageChoicesModel::roleNames() const
 
 SettingController::SettingController(QObject* parent) : ScreenController(parent), m_tiles(this), m_languages(this) { }
 
-SettingController::SettingController(AppStores* stores, QObject* parent) : SettingController(parent) { wire(stores); }
+SettingController::SettingController(AppStores* stores, QObject* parent) : SettingController(parent) { wire(*stores); }
 
 void SettingController::attach(AppStores& stores)
 {
+    m_stores = &stores;
+    m_content = stores.content();
+    m_localization = stores.localization();
+    m_session = stores.services().session;
+    m_storage = stores.services().storage;
+    m_theme = stores.theme();
+    m_util = stores.services().util;
     m_tiles.setUtil(stores.services().util.get());
     connect(stores.theme(), &BlocBase::stateChanged, this, &SettingController::themeChanged);
     m_subtitleSize = static_cast<int>(stores.services().util->getSubtitleSize());
@@ -98,17 +105,15 @@ int SettingController::languageDialogHeight(int count) { return std::min(50 * co
 
 int SettingController::languageDialogHeight() const { return languageDialogHeight(m_languages.rowCount()); }
 
-QString SettingController::macAddress() const { return stores() ? stores()->services().session->macAddress : QString(); }
+QString SettingController::macAddress() const { return m_session->macAddress; }
 
-QString SettingController::deviceKey() const { return stores() ? stores()->services().session->deviceKey : QString(); }
+QString SettingController::deviceKey() const { return m_session->deviceKey; }
 
-QString SettingController::theme() const { return stores() ? stores()->theme()->state().theme : QString(); }
+QString SettingController::theme() const { return m_theme->state().theme; }
 
 int SettingController::streamFormat() const
 {
-    if (!stores())
-        return -1;
-    const QString stored = stores()->services().storage->getCoreData(keys::streamFormat);
+    const QString stored = m_storage->getCoreData(keys::streamFormat);
     for (int row = 0; row < 3; ++row)
         if (stored == QString::number(row))
             return row;
@@ -122,26 +127,25 @@ bool SettingController::isEditor(int tile)
 
 bool SettingController::readLanguages()
 {
-    const auto& services = stores()->services();
     QList<LanguageChoicesModel::Language> list;
     // Entries that are not language objects are passed over, as the word lookup does.
-    if (const auto stored = json::parse(services.storage->getCoreData(keys::languages)); stored && stored->is_array())
+    if (const auto stored = json::parse(m_storage->getCoreData(keys::languages)); stored && stored->is_array())
         for (const auto& l : *stored)
             if (l.is_object()) {
                 const auto code = l.find("code");
                 const auto name = l.find("name");
                 list.append({code == l.end() ? QString() : json::textForm(&*code), name == l.end() ? QString() : json::textForm(&*name)});
             }
-    m_languages.reset(std::move(list), services.util->language()->code());
+    m_languages.reset(std::move(list), m_util->language()->code());
     emit languagesChanged();
     return m_languages.rowCount() > 0;
 }
 
 void SettingController::openTile(int tile)
 {
-    if (!stores() || tile < 0 || tile > SubtitleSettings)
+    if (tile < 0 || tile > SubtitleSettings)
         return;
-    UtilRepository& util = *stores()->services().util;
+    UtilRepository& util = *m_util;
     if (isEditor(tile)) {
         emit pinRequested(tile);
         return;
@@ -166,9 +170,9 @@ void SettingController::openTile(int tile)
 
 bool SettingController::unlock(int tile, const QString& pin)
 {
-    if (!stores() || !isEditor(tile))
+    if (!isEditor(tile))
         return false;
-    UtilRepository& util = *stores()->services().util;
+    UtilRepository& util = *m_util;
     if (pin.isEmpty() || pin != util.getLockCode()) {
         util.showToast(pin.isEmpty() ? util.getText(text::current_password_is_required)
                                      : util.getText(text::current_password_does_not_match),
@@ -179,43 +183,31 @@ bool SettingController::unlock(int tile, const QString& pin)
     return true;
 }
 
-void SettingController::selectTheme(const QString& file)
-{
-    if (stores())
-        stores()->theme()->selectTheme(file);
-}
+void SettingController::selectTheme(const QString& file) { m_theme->selectTheme(file); }
 
-void SettingController::selectLanguage(const QString& code)
-{
-    if (stores())
-        stores()->localization()->selectLanguage(code);
-}
+void SettingController::selectLanguage(const QString& code) { m_localization->selectLanguage(code); }
 
 void SettingController::setStreamFormat(int row)
 {
-    if (!stores() || row < 0 || row > 2)
+    if (row < 0 || row > 2)
         return;
-    stores()->services().storage->saveCoreData(keys::streamFormat, QString::number(row));
+    m_storage->saveCoreData(keys::streamFormat, QString::number(row));
     emit streamFormatChanged();
 }
 
 void SettingController::changeSubtitleSize(int step)
 {
-    if (!stores())
-        return;
     const int size = std::clamp(m_subtitleSize + step, static_cast<int>(UtilRepository::kMinSubtitleSize),
                                 static_cast<int>(UtilRepository::kMaxSubtitleSize));
     if (size == m_subtitleSize)
         return;
     m_subtitleSize = size;
-    stores()->services().storage->saveCoreData(keys::subtitleSize, QString::fromStdString(json::formatDouble(size)));
+    m_storage->saveCoreData(keys::subtitleSize, QString::fromStdString(json::formatDouble(size)));
     emit subtitleSizeChanged();
 }
 
 void SettingController::clear(int tile)
 {
-    if (!stores())
-        return;
     ContentsType kind;
     switch (tile) {
     case ClearCache: kind = ContentsType::none; break;
@@ -223,7 +215,7 @@ void SettingController::clear(int tile)
     case ClearSeriesWatchList: kind = ContentsType::series; break;
     default: return;
     }
-    stores()->content()->clearLocalContent(stores(), kind);
+    m_content->clearLocalContent(m_stores, kind);
 }
 
 } // namespace qiro

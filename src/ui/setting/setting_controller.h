@@ -6,6 +6,7 @@
 #include "ui/controls/screen_controller.h"
 #include "ui/controls/titled_tiles_model.h"
 
+#include <memory>
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,12 @@
 #include <array>
 
 namespace qiro {
+
+class ThemeBloc;
+class StorageRepository;
+struct Session;
+class LocalizationBloc;
+class ContentBloc;
 
 class UtilRepository;
 
@@ -143,6 +150,13 @@ private:
     SettingTilesModel m_tiles;
     LanguageChoicesModel m_languages;
     int m_subtitleSize = 20;
+    QPointer<AppStores> m_stores;
+    ContentBloc* m_content = nullptr;
+    LocalizationBloc* m_localization = nullptr;
+    std::shared_ptr<const Session> m_session;
+    std::shared_ptr<StorageRepository> m_storage;
+    ThemeBloc* m_theme = nullptr;
+    std::shared_ptr<UtilRepository> m_util;
 };
 
 } // namespace qiro

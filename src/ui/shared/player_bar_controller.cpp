@@ -24,10 +24,11 @@ PlayerBarController::PlayerBarController(QObject* parent) : ScreenController(par
     });
 }
 
-PlayerBarController::PlayerBarController(AppStores* stores, QObject* parent) : PlayerBarController(parent) { wire(stores); }
+PlayerBarController::PlayerBarController(AppStores* stores, QObject* parent) : PlayerBarController(parent) { wire(*stores); }
 
 void PlayerBarController::attach(AppStores& stores)
 {
+    m_content = stores.content();
     const Services& services = stores.services();
     m_util = services.util.get();
     m_player = services.player;
@@ -76,9 +77,9 @@ void PlayerBarController::setSkippable(bool previous, bool next)
 
 QString PlayerBarController::categoryTitle(ContentsType kind, const QString& id) const
 {
-    if (!stores() || id.isEmpty())
+    if (id.isEmpty())
         return {};
-    const ContentState& s = stores()->content()->state();
+    const ContentState& s = m_content->state();
     const auto category = findById(kind == ContentsType::channel ? s.channelCategories : s.movieCategories, id);
     return category ? category->title : QString();
 }
@@ -108,7 +109,7 @@ void PlayerBarController::setEpisode(std::shared_ptr<EpisodModel> episode)
     m_channel.reset();
     m_now = {};
     if (episode) {
-        const auto series = stores() ? findById(stores()->content()->state().series, episode->seriesId) : nullptr;
+        const auto series = findById(m_content->state().series, episode->seriesId);
         // An episode without a picture of its own shows its series'.
         m_now = {ContentsType::episod, episode->id, episode->title, !episode->icon.isEmpty() || !series ? episode->icon : series->icon,
                  series ? series->title : QString()};

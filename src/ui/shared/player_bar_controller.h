@@ -24,6 +24,8 @@
 
 namespace qiro {
 
+class ContentBloc;
+
 class PlayerRepository;
 
 // The player's control bar for QML, wired here from parts that each do one job: the status layer
@@ -151,6 +153,7 @@ private:
     ProgramListModel m_programs;
     double m_subtitleSize = UtilRepository::kDefaultSubtitleSize;
     TrackChoicesModel m_choices;
+    ContentBloc* m_content = nullptr;
 };
 
 } // namespace qiro

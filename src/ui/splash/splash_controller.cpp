@@ -25,6 +25,7 @@ SplashController::SplashController(QObject* parent) : ScreenController(parent)
 
 void SplashController::attach(AppStores& stores)
 {
+    m_stores = &stores;
     const Services& s = stores.services();
     s.playlists->restoreIdentity();
     m_macAddress = s.session->macAddress;
@@ -44,7 +45,7 @@ QCoro::Task<> SplashController::initInfo()
     if (m_trying)
         co_return;
     QPointer<SplashController> self(this);
-    QPointer<AppStores> stores(ScreenController::stores());
+    QPointer<AppStores> stores = m_stores;
     if (!stores)
         co_return;
     m_trying = true;

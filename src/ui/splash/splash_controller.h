@@ -5,6 +5,7 @@
 
 #include "ui/controls/screen_controller.h"
 
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -32,7 +33,7 @@ public:
                                                                        std::chrono::seconds(20), std::chrono::seconds(60)};
 
     explicit SplashController(QObject* parent = nullptr);
-    SplashController(AppStores* stores, QObject* parent) : SplashController(parent) { wire(stores); }
+    SplashController(AppStores* stores, QObject* parent) : SplashController(parent) { wire(*stores); }
 
     QString macAddress() const { return m_macAddress; }
     QString deviceKey() const { return m_deviceKey; }
@@ -61,6 +62,7 @@ private:
     int m_failures = 0;
     QList<std::chrono::milliseconds> m_pauses = kRetryPauses;
     QTimer m_retry;
+    QPointer<AppStores> m_stores;
 };
 
 } // namespace qiro
