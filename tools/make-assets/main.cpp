@@ -553,28 +553,57 @@ void drawLoaderFrames(const QString& framesDir)
     }
 }
 
-// The soft light around a search card, drawn once and stretched by a BorderImage (16-pixel
-// borders): white at 24%, solid up to 2 pixels outside the card, fading out over the next 3; the
-// card's corners are rounded by 6 pixels and the card itself sits 5 pixels in.
-void drawCardGlow()
+// A soft light around a rounded box, drawn once and stretched by a BorderImage whose borders take
+// the corners whole: the box sits `inset` pixels in with corners rounded by `radius`; the light is
+// `alpha` strong up to `solid` pixels outside the box and fades out over the next `fade`. The
+// screens used shader effects for these, whose first use costs the software renderer a long frame.
+struct Glow {
+    const char* file;
+    int width, height, inset;
+    qreal radius, solid, fade, alpha;
+    QRgb rgb = qRgb(255, 255, 255);
+};
+
+void drawGlow(const Glow& g)
 {
-    const int size = 48, inset = 5;
-    const qreal radius = 6, solid = 2, fade = 3;
-    QImage img = canvas(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Distance from the pixel centre to the rounded card (0 inside it).
+    QImage img = canvas(g.width, g.height);
+    const qreal lo = g.inset + g.radius, hiX = g.width - g.inset - g.radius, hiY = g.height - g.inset - g.radius;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            // Distance from the pixel centre to the rounded box (0 inside it).
             const qreal px = x + 0.5, py = y + 0.5;
-            const qreal lo = inset + radius, hi = size - inset - radius;
-            const qreal dx = std::max({lo - px, 0.0, px - hi});
-            const qreal dy = std::max({lo - py, 0.0, py - hi});
-            const qreal d = std::max(0.0, std::hypot(dx, dy) - radius);
-            qreal a = d <= solid ? 1.0 : d >= solid + fade ? 0.0 : 1.0 - (d - solid) / fade;
-            a = a * a * (3 - 2 * a) * 0.24; // smooth edge
-            const int v = qRound(255 * a);
-            img.setPixel(x, y, qRgba(v, v, v, v)); // premultiplied white
+            const qreal dx = std::max({lo - px, 0.0, px - hiX});
+            const qreal dy = std::max({lo - py, 0.0, py - hiY});
+            const qreal d = std::max(0.0, std::hypot(dx, dy) - g.radius);
+            qreal a = d <= g.solid ? 1.0 : d >= g.solid + g.fade ? 0.0 : 1.0 - (d - g.solid) / g.fade;
+            a = a * a * (3 - 2 * a) * g.alpha; // smooth edge
+            // Premultiplied.
+            img.setPixel(x, y, qRgba(qRound(qRed(g.rgb) * a), qRound(qGreen(g.rgb) * a), qRound(qBlue(g.rgb) * a), qRound(255 * a)));
         }
-    save(img, QStringLiteral("card_glow.png"));
+    save(img, QString::fromLatin1(g.file));
+}
+
+// Each light's size leaves a 2-pixel middle to stretch; a pill (a caption bar) is drawn at its
+// own height, so that only its middle stretches, sideways.
+void drawGlows()
+{
+    const Glow glows[] = {
+        // A search card, and a movie's poster on its detail screen: white at 24%, 2 + 3 pixels.
+        {"card_glow.png", 48, 48, 5, 6, 2, 3, 0.24},
+        // A home tile under the mouse: white at 10% around its 8-pixel corners, 1.6 + 2.4 pixels.
+        {"tile_glow.png", 26, 26, 4, 8, 1.6, 2.4, 0.10},
+        // A home tile's caption bar (40 or 50 pixels high): white at 10%, black at 26% under the mouse.
+        {"caption_glow_40.png", 48, 46, 3, 20, 0.6, 2.4, 0.10},
+        {"caption_glow_50.png", 58, 56, 3, 25, 0.6, 2.4, 0.10},
+        {"caption_glow_40_dark.png", 48, 46, 3, 20, 0.6, 2.4, 0.26, qRgb(0, 0, 0)},
+        {"caption_glow_50_dark.png", 58, 56, 3, 25, 0.6, 2.4, 0.26, qRgb(0, 0, 0)},
+        // An icon button: white at 38% around its 6-pixel corners, 0.8 + 3.2 pixels.
+        {"button_glow.png", 22, 22, 4, 6, 0.8, 3.2, 0.38},
+        // An episode in the player's strip: white at 24%, 0.8 + 1.2 pixels.
+        {"episode_glow.png", 18, 18, 2, 6, 0.8, 1.2, 0.24},
+    };
+    for (const Glow& g : glows)
+        drawGlow(g);
 }
 
 } // namespace
@@ -634,7 +663,7 @@ int main(int argc, char* argv[])
     drawBackIcon();
     drawNoSignal();
     drawDefaultPoster();
-    drawCardGlow();
+    drawGlows();
     drawLoaderFrames(QString::fromLocal8Bit(argv[2]));
     return 0;
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 
 // An icon tile: a blue box with a soft glow that grows to the tile's edge under the mouse.
@@ -28,12 +27,11 @@ Item {
     width: boxWidth + 10
     height: boxHeight + 10
 
-    RectangularGlow {
+    BorderImage {
         anchors.fill: box
-        glowRadius: 4
-        spread: 0.2
-        color: Qt.rgba(1, 1, 1, 0.38)
-        cornerRadius: box.radius + glowRadius
+        anchors.margins: -4
+        source: "qrc:/assets/images/button_glow.png"
+        border { left: 10; top: 10; right: 10; bottom: 10 }
     }
     Rectangle {
         id: box

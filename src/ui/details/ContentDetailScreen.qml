@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 import Qiro.Details
 
@@ -91,12 +90,11 @@ Item {
                 Item {
                     width: 300
                     height: 400
-                    RectangularGlow {
+                    BorderImage {
                         anchors.fill: posterBox
-                        glowRadius: 5
-                        spread: 0.4
-                        cornerRadius: 10
-                        color: Qt.rgba(1, 1, 1, 0.24)
+                        anchors.margins: -5
+                        source: "qrc:/assets/images/card_glow.png"
+                        border { left: 16; top: 16; right: 16; bottom: 16 }
                     }
                     Rectangle {
                         id: posterBox

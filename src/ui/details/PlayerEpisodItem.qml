@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 
 // An episode tile of the strip: its picture over a caption with its title; it grows under the mouse.
@@ -31,12 +30,11 @@ Item {
             id: box
             anchors.fill: parent
             anchors.margins: root.hovered ? 0 : 5
-            RectangularGlow {
+            BorderImage {
                 anchors.fill: frame
-                glowRadius: 2
-                spread: 0.4
-                cornerRadius: 8
-                color: Qt.rgba(1, 1, 1, 0.24)
+                anchors.margins: -2
+                source: "qrc:/assets/images/episode_glow.png"
+                border { left: 8; top: 8; right: 8; bottom: 8 }
             }
             Rectangle {
                 id: frame

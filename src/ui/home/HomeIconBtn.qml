@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Qiro.Controls
 
 // A section tile of the home screen: picture and caption bar; filled and glowing under the mouse.
@@ -24,12 +23,13 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
 
     background: Item {
-        RectangularGlow {
+        // The soft light: stretched pictures, not shader effects (their first use stalls the
+        // software renderer for a frame or more, on the screen the player opens with).
+        BorderImage {
             anchors.fill: fill
-            glowRadius: 4
-            spread: 0.4
-            cornerRadius: 12
-            color: Qt.rgba(1, 1, 1, 0.1)
+            anchors.margins: -4
+            source: "qrc:/assets/images/tile_glow.png"
+            border { left: 12; top: 12; right: 12; bottom: 12 }
             opacity: root.isHovered ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: root.hoverFade } }
         }
@@ -61,12 +61,12 @@ AbstractButton {
         Item {
             width: parent.width
             height: parent.captionHeight
-            RectangularGlow {
+            BorderImage {
+                readonly property int corner: (root.large ? 25 : 20) + 3
                 anchors.fill: caption
-                glowRadius: 3
-                spread: 0.2
-                cornerRadius: caption.radius + 3
-                color: root.isHovered ? Qt.rgba(0, 0, 0, 0.26) : Qt.rgba(1, 1, 1, 0.1)
+                anchors.margins: -3
+                source: "qrc:/assets/images/caption_glow_" + (root.large ? "50" : "40") + (root.isHovered ? "_dark.png" : ".png")
+                border { left: corner; top: corner; right: corner; bottom: corner }
             }
             Rectangle {
                 id: caption
