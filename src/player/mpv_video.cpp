@@ -51,6 +51,13 @@ public:
     {
         auto* view = static_cast<MpvGlVideo*>(item);
         m_engine = view->engine();
+        // A released engine (its screen is sliding away) keeps its context and the last picture
+        // until this renderer goes with the view. Freeing the context waits until the player has
+        // let go of its video output, which can take a fifth of a second while a stream is still
+        // opening; by the time the view goes, the player has long let go.
+        m_frozen = m_context && m_engine && m_engine->released();
+        if (m_frozen)
+            return;
         const auto handle = m_engine ? m_engine->handle() : nullptr;
         if (handle != m_handle) {
             freeContext();
@@ -62,6 +69,8 @@ public:
 
     void render() override
     {
+        if (m_frozen)
+            return; // the framebuffer keeps the last picture
         QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
         if (!m_context && m_handle)
             createContext();
@@ -109,6 +118,7 @@ private:
     QPointer<MpvEngine> m_engine;
     std::shared_ptr<mpv_handle> m_handle;
     mpv_render_context* m_context = nullptr;
+    bool m_frozen = false;
 };
 
 } // namespace

@@ -20,6 +20,15 @@ ApplicationWindow {
     // the screens once that stream is closed.
     property bool homeWaiting: false
 
+    // Draws one of each kind of drawing under the splash screen, so that the software renderer's
+    // first use of each falls here and not into the first screen's slide.
+    Loader {
+        id: warmUp
+        z: -1
+        sourceComponent: RenderWarmUp {
+            onDoneChanged: if (done) Qt.callLater(() => { warmUp.active = false })
+        }
+    }
     StackView {
         id: stack
         objectName: "screenStack"

@@ -18,8 +18,12 @@ BackgroundWidget {
     Keys.onEscapePressed: root.goBack()
 
     function goBack() {
-        if (controller.close())
+        if (controller.close()) {
+            // Stopped as the slide starts: the player lets go of the picture while the screen
+            // slides away, not when the screen is destroyed at the end of it.
+            liveEngine.release()
             root.StackView.view.pop()
+        }
     }
 
     // The first channel may be opened before the player's picture is made (the player comes a

@@ -30,7 +30,12 @@ Item {
         title: root.title
         archiveUrls: root.archiveUrls
         engine: screenEngine
-        onCloseRequested: root.StackView.view.pop()
+        // The position is saved by now; the player stops as the slide starts (see the live TV
+        // screen).
+        onCloseRequested: {
+            screenEngine.release()
+            root.StackView.view.pop()
+        }
         onResumeQuestion: (text, seconds) => {
             resume.target = text
             resume.seconds = seconds

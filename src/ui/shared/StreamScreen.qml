@@ -20,8 +20,10 @@ Item {
     }
 
     function close() {
-        if (root.StackView.view && root.StackView.view.depth > 1)
+        if (root.StackView.view && root.StackView.view.depth > 1) {
+            engine.release()
             root.StackView.view.pop()
+        }
         else
             Qt.quit()
     }
