@@ -321,6 +321,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), 5000);
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts[0][0].toString(), QString("Success to add playlist"));
+        // The first playlist added is connected at once; that work ends before the test's stores
+        // and server go (an open of its store finishing later would find them gone).
+        QTRY_COMPARE(m_stores->playlist()->state().status, PlayListProcessStatus::SELECTED);
     }
 
     // Every common control builds without a warning, and the ones with a state react as they should.
