@@ -23,6 +23,15 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // A line once it has opened, for scripts that drive the program (as the stack's screen lines).
     onOpened: console.info(dialogLog, "dialog shown:", objectName)
+    // The keys go back to what had them before (the tile that opened the dialog), not to the
+    // screen as a whole, where the next Tab would start over from its first control.
+    property Item focusBefore: null
+    onAboutToShow: focusBefore = contentItem.Window.activeFocusItem
+    onClosed: {
+        if (focusBefore && focusBefore.visible && focusBefore.enabled)
+            focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+        focusBefore = null
+    }
     LoggingCategory {
         id: dialogLog
         name: "qiro.screens"

@@ -14,6 +14,9 @@ Item {
     property var look: Times.playerTheme()
     signal seekTo(real fraction)
     implicitHeight: 20
+    // Seeking by key is the control bar's (left and right); screen readers still see the bar.
+    Accessible.role: Accessible.Slider
+    Accessible.name: "Position"
 
     readonly property real duration: engine ? engine.durationSeconds : 0
     readonly property real played: duration > 0 && engine ? Math.min(1, engine.positionSeconds / duration) : 0
