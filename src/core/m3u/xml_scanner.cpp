@@ -1,0 +1,782 @@
+// SPDX-FileCopyrightText: 2026 Qiro Player developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "xml_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace qiro {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// The bytes that end a name in a tag.
+constexpr std::array<bool, 256> kEndsName = [] {
+    std::array<bool, 256> t {};
+    for (unsigned char c : std::string_view(" \n\t\r/>=<\"'"))
+        t[c] = true;
+    return t;
+}();
+
+bool endsName(char c) { return kEndsName[static_cast<unsigned char>(c)]; }
+
+bool isReferenceChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '#' || u == '_' || u == '-' || u == '.'
+        || u == ':' || u >= 0x80;
+}
+
+// Longer than any entity name or character reference in a real file: a '&' that is not followed
+// by a ';' within this many bytes is a literal '&'.
+constexpr std::size_t kMaxReference = 32;
+// What a DOCTYPE may declare: a few short literal entities, never more.
+constexpr std::size_t kMaxEntities = 64;
+constexpr std::size_t kMaxEntityBytes = 1024;
+// An XML declaration longer than this is not one.
+constexpr std::size_t kMaxDeclaration = 4096;
+
+qint64 countLines(const char* from, std::size_t size)
+{
+    qint64 n = 0;
+    const char* end = from + size;
+    while (from < end) {
+        const void* nl = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+        if (!nl)
+            break;
+        ++n;
+        from = static_cast<const char*>(nl) + 1;
+    }
+    return n;
+}
+
+void appendUtf8(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// "&#233;" or "&#xE9;" (the body between '&' and ';'); a number that names no character reads as
+// the replacement character.
+char32_t characterOf(std::string_view body)
+{
+    const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty())
+        return 0xFFFD;
+    char32_t c = 0;
+    for (const char d : digits) {
+        int v = -1;
+        if (d >= '0' && d <= '9')
+            v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            v = d - 'A' + 10;
+        if (v < 0)
+            return 0xFFFD;
+        c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
+        if (c > 0x10FFFF)
+            return 0xFFFD;
+    }
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
+        return 0xFFFD;
+    return c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The value of the pseudo-attribute `name` in an XML declaration, or empty.
+std::string_view declared(std::string_view declaration, std::string_view name)
+{
+    const std::size_t at = declaration.find(name);
+    if (at == std::string_view::npos)
+        return {};
+    std::size_t i = at + name.size();
+    while (i < declaration.size() && (isSpace(declaration[i]) || declaration[i] == '='))
+        ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    return close == std::string_view::npos ? std::string_view() : declaration.substr(i + 1, close - i - 1);
+}
+
+// Encodings whose text is read as it is: UTF-8 and its subset, and the wide ones, which a file
+// whose declaration could be read as ASCII does not actually use.
+bool readsAsUtf8(std::string_view encoding)
+{
+    for (std::string_view name : {"utf-8", "utf8", "us-ascii", "ascii"})
+        if (equalsIgnoringCase(encoding, name))
+            return true;
+    for (std::string_view wide : {"utf-16", "utf-32", "ucs-"})
+        if (encoding.size() >= wide.size() && equalsIgnoringCase(encoding.substr(0, wide.size()), wide))
+            return true;
+    return false;
+}
+
+// Past a declaration inside a DOCTYPE: the index after its '>' (quoted '>' do not end it).
+std::size_t skipDeclaration(std::string_view d, std::size_t i)
+{
+    char quote = 0;
+    for (; i < d.size(); ++i) {
+        if (quote) {
+            if (d[i] == quote)
+                quote = 0;
+        } else if (d[i] == '"' || d[i] == '\'') {
+            quote = d[i];
+        } else if (d[i] == '>') {
+            return i + 1;
+        }
+    }
+    return d.size();
+}
+
+} // namespace
+
+XmlScanner::XmlScanner(qsizetype maxTokenBytes) : m_maxTokenBytes(maxTokenBytes) { }
+
+std::optional<std::string_view> XmlScanner::attribute(std::string_view name) const
+{
+    for (const Attribute& a : m_attributes)
+        if (a.name == name)
+            return a.raw;
+    return std::nullopt;
+}
+
+void XmlScanner::put(std::string& out, std::string_view bytes, std::size_t cap)
+{
+    if (out.size() < cap)
+        out.append(bytes.substr(0, cap - out.size()));
+}
+
+XmlScanner::Token XmlScanner::fail(std::size_t at, const char* why)
+{
+    if (m_fault == Fault::None) {
+        m_fault = Fault::Malformed;
+        const qint64 line = m_linesBefore + countLines(m_buffer.data(), std::min(at, m_buffer.size())) + 1;
+        m_error = QStringLiteral("the guide breaks off at line %1: %2").arg(line).arg(QLatin1String(why));
+    }
+    return Token::Error;
+}
+
+XmlScanner::Token XmlScanner::tooLong(std::size_t at)
+{
+    if (m_fault == Fault::None) {
+        fail(at, "a tag or text is too long");
+        m_fault = Fault::TooLong;
+    }
+    return Token::Error;
+}
+
+void XmlScanner::feed(std::string_view bytes)
+{
+    if (m_fault != Fault::None)
+        return;
+    // What was read goes; the token being completed moves to the front.
+    if (m_pos > 0) {
+        m_linesBefore += countLines(m_buffer.data(), m_pos);
+        m_buffer.erase(0, m_pos);
+        m_pos = 0;
+    }
+    if (m_encodingKnown) {
+        appendConverted(bytes);
+        return;
+    }
+    m_buffer.append(bytes);
+    settleEncoding();
+}
+
+void XmlScanner::appendConverted(std::string_view bytes)
+{
+    if (!m_decoder) {
+        m_buffer.append(bytes);
+        return;
+    }
+    const QString text = m_decoder->decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const QByteArray utf8 = text.toUtf8();
+    m_buffer.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// Decides the encoding from the first bytes: a byte order mark, else the XML declaration's
+// encoding, else UTF-8. Until then the bytes wait.
+void XmlScanner::settleEncoding()
+{
+    const std::string_view head = m_buffer;
+    auto mayStart = [&head](std::string_view whole) { return head.size() < whole.size() && whole.starts_with(head); };
+    if (mayStart("\xEF\xBB\xBF") || mayStart("\xFF\xFE") || mayStart("\xFE\xFF"))
+        return;
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) {
+        m_decoder.emplace(head[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const std::string rest(head.substr(2));
+        m_buffer.clear();
+        m_encodingKnown = true;
+        appendConverted(rest);
+        return;
+    }
+    const std::size_t bom = head.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::string_view text = head.substr(bom);
+    constexpr std::string_view xmlDeclaration = "<?xml";
+    if (text.size() <= xmlDeclaration.size() && xmlDeclaration.starts_with(text))
+        return;
+    std::size_t declarationEnd = 0; // in `text`
+    std::string encoding;
+    if (text.starts_with(xmlDeclaration) && isSpace(text[xmlDeclaration.size()])) {
+        const std::size_t close = text.find("?>");
+        if (close == std::string_view::npos && text.size() < kMaxDeclaration)
+            return;
+        if (close != std::string_view::npos) {
+            declarationEnd = close + 2;
+            encoding = declared(text.substr(0, close), "encoding");
+        }
+    }
+    m_encodingKnown = true;
+    m_buffer.erase(0, bom);
+    if (encoding.empty() || readsAsUtf8(encoding))
+        return;
+    QStringDecoder decoder(encoding.c_str());
+    if (!decoder.isValid()) {
+        fail(0, "its encoding is not one the player reads");
+        m_error += QStringLiteral(" (%1)").arg(QString::fromLatin1(encoding.data(), static_cast<qsizetype>(std::min<std::size_t>(encoding.size(), 40))));
+        return;
+    }
+    m_decoder.emplace(std::move(decoder));
+    const std::string rest = m_buffer.substr(declarationEnd);
+    m_buffer.resize(declarationEnd);
+    appendConverted(rest);
+}
+
+XmlScanner::Token XmlScanner::next()
+{
+    if (m_fault != Fault::None)
+        return Token::Error;
+    m_text = {};
+    if (m_endPending) {
+        m_endPending = false;
+        if (m_depth == 0)
+            m_rootClosed = true;
+        return Token::EndElement;
+    }
+    if (!m_encodingKnown)
+        return Token::NeedMore;
+    while (m_pos < m_buffer.size()) {
+        const std::optional<Token> t = m_buffer[m_pos] == '<' ? markup(m_pos) : text(m_pos);
+        if (t)
+            return *t;
+    }
+    return Token::NeedMore;
+}
+
+XmlScanner::Token XmlScanner::waitFor(std::size_t at)
+{
+    if (m_buffer.size() - at > static_cast<std::size_t>(m_maxTokenBytes))
+        return tooLong(at);
+    return Token::NeedMore;
+}
+
+std::optional<XmlScanner::Token> XmlScanner::skipTo(std::size_t at, std::size_t end)
+{
+    if (end - at > static_cast<std::size_t>(m_maxTokenBytes))
+        return tooLong(at);
+    m_pos = end;
+    m_partial = Partial::None;
+    return std::nullopt;
+}
+
+std::optional<XmlScanner::Token> XmlScanner::text(std::size_t at)
+{
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    const void* lt = std::memchr(b + at, '<', n - at);
+    const std::size_t end = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - b) : n;
+    if (m_depth == 0) {
+        // Outside the root element only white space may stand.
+        for (std::size_t i = at; i < end; ++i)
+            if (!isSpace(b[i]))
+                return fail(i, m_rootClosed ? "text after the end of the document" : "text before the first element");
+    }
+    if (m_textWanted <= 0 || m_depth == 0) {
+        m_textRun += static_cast<qint64>(end - at);
+        if (m_textRun > m_maxTokenBytes)
+            return tooLong(at);
+        m_pos = end;
+        return lt ? std::nullopt : std::optional(Token::NeedMore);
+    }
+    const auto cap = static_cast<std::size_t>(m_textWanted);
+    std::size_t i = at;
+    if (!std::memchr(b + at, '&', end - at)) {
+        m_text = std::string_view(b + at, std::min(end - at, cap));
+        i = end;
+    } else {
+        m_decoded.clear();
+        while (i < end) {
+            const void* amp = std::memchr(b + i, '&', end - i);
+            if (!amp) {
+                put(m_decoded, std::string_view(b + i, end - i), cap);
+                i = end;
+                break;
+            }
+            const auto a = static_cast<std::size_t>(static_cast<const char*>(amp) - b);
+            put(m_decoded, std::string_view(b + i, a - i), cap);
+            const std::size_t limit = std::min(end, a + 1 + kMaxReference);
+            std::size_t j = a + 1;
+            while (j < limit && isReferenceChar(b[j]))
+                ++j;
+            if (j > a + 1 && j < limit && b[j] == ';') {
+                appendReference(std::string_view(b + a + 1, j - a - 1), m_decoded, cap, true);
+                i = j + 1;
+                continue;
+            }
+            if (!lt && j == end && end < a + 1 + kMaxReference) {
+                i = a; // the reference may go on in the next piece
+                break;
+            }
+            put(m_decoded, "&", cap);
+            i = a + 1;
+        }
+        m_text = m_decoded;
+    }
+    m_textRun += static_cast<qint64>(i - at);
+    if (m_textRun > m_maxTokenBytes)
+        return tooLong(at);
+    m_pos = i;
+    if (!m_text.empty()) {
+        m_textWanted -= static_cast<qsizetype>(m_text.size());
+        return Token::Text;
+    }
+    return lt && i == end ? std::nullopt : std::optional(Token::NeedMore);
+}
+
+std::optional<XmlScanner::Token> XmlScanner::markup(std::size_t at)
+{
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    if (m_partial == Partial::None) {
+        m_textRun = 0;
+        if (n - at < 2)
+            return Token::NeedMore;
+        Partial kind = Partial::Tag;
+        if (b[at + 1] == '/') {
+            kind = Partial::EndTag;
+        } else if (b[at + 1] == '?') {
+            kind = Partial::Instruction;
+        } else if (b[at + 1] == '!') {
+            const std::string_view head(b + at, std::min<std::size_t>(n - at, 9));
+            bool cut = false;
+            for (const auto& [opening, k] : {std::pair {std::string_view("<!--"), Partial::Comment},
+                                             std::pair {std::string_view("<![CDATA["), Partial::CData},
+                                             std::pair {std::string_view("<!DOCTYPE"), Partial::Doctype}}) {
+                if (head.starts_with(opening)) {
+                    kind = k;
+                    break;
+                }
+                cut = cut || (head.size() < opening.size() && opening.starts_with(head));
+            }
+            if (kind == Partial::Tag)
+                return cut ? Token::NeedMore : fail(at, "a declaration that is not a comment, CDATA or DOCTYPE");
+        }
+        m_partial = kind;
+        m_scanned = 0;
+        m_scanState = 0;
+        m_quote = 0;
+        if (kind == Partial::Tag) {
+            // Most tags are whole: read at once. A cut one is first scanned for its end as the
+            // pieces come, and read when that is there.
+            const Token t = startTag(at);
+            if (t != Token::NeedMore)
+                return t;
+            m_scanned = 1;
+            return waitFor(at);
+        }
+    }
+    switch (m_partial) {
+    case Partial::Tag: {
+        if (!findTagEnd(at))
+            return waitFor(at);
+        const Token t = startTag(at);
+        return t == Token::NeedMore ? fail(at, "a tag that is not well formed") : t;
+    }
+    case Partial::EndTag: return endTag(at);
+    case Partial::Comment: {
+        const std::size_t end = findClose(at, "<!--", "-->");
+        return end == std::string::npos ? waitFor(at) : skipTo(at, end);
+    }
+    case Partial::Instruction: {
+        const std::size_t end = findClose(at, "<?", "?>");
+        return end == std::string::npos ? waitFor(at) : skipTo(at, end);
+    }
+    case Partial::CData: {
+        const std::size_t end = findClose(at, "<![CDATA[", "]]>");
+        if (end == std::string::npos)
+            return waitFor(at);
+        if (m_depth == 0)
+            return fail(at, "CDATA outside the root element");
+        const std::string_view content(b + at + 9, end - at - 12);
+        if (const auto skipped = skipTo(at, end); skipped)
+            return skipped;
+        if (m_textWanted <= 0 || content.empty())
+            return std::nullopt;
+        m_text = content.substr(0, static_cast<std::size_t>(m_textWanted));
+        m_textWanted -= static_cast<qsizetype>(m_text.size());
+        return Token::Text;
+    }
+    case Partial::Doctype: {
+        if (m_rootSeen)
+            return fail(at, "a DOCTYPE inside the document");
+        std::size_t end = 0;
+        if (!findDoctypeEnd(at, end))
+            return waitFor(at);
+        readEntityDeclarations(std::string_view(b + at, end + 1 - at));
+        return skipTo(at, end + 1);
+    }
+    case Partial::None: break;
+    }
+    return fail(at, "an unreadable token");
+}
+
+// Where the token that starts with `open` at `at` ends (after `close`); npos while it goes on
+// past the bytes there are. Each byte is searched once however the pieces cut it.
+std::size_t XmlScanner::findClose(std::size_t at, std::string_view open, std::string_view close)
+{
+    const std::string_view b = m_buffer;
+    const std::size_t from = at + std::max(m_scanned, open.size());
+    const std::size_t found = from <= b.size() ? b.find(close, from) : std::string::npos;
+    if (found != std::string::npos)
+        return found + close.size();
+    m_scanned = std::max(open.size(), b.size() - at >= close.size() ? b.size() - at - (close.size() - 1) : 0);
+    return std::string::npos;
+}
+
+XmlScanner::Token XmlScanner::startTag(std::size_t at)
+{
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    std::size_t i = at + 1;
+    while (i < n && !endsName(b[i]))
+        ++i;
+    if (i == n)
+        return Token::NeedMore;
+    if (i == at + 1)
+        return fail(at, "a tag without a name");
+    m_name = std::string_view(b + at + 1, i - at - 1);
+    m_attributes.clear();
+    bool empty = false;
+    for (;;) {
+        while (i < n && isSpace(b[i]))
+            ++i;
+        if (i == n)
+            return Token::NeedMore;
+        if (b[i] == '>') {
+            ++i;
+            break;
+        }
+        if (b[i] == '/') {
+            if (i + 1 == n)
+                return Token::NeedMore;
+            if (b[i + 1] != '>')
+                return fail(at, "a tag that is not well formed");
+            i += 2;
+            empty = true;
+            break;
+        }
+        const std::size_t nameAt = i;
+        while (i < n && !endsName(b[i]))
+            ++i;
+        if (i == n)
+            return Token::NeedMore;
+        if (i == nameAt)
+            return fail(at, "a tag that is not well formed");
+        const std::string_view name(b + nameAt, i - nameAt);
+        while (i < n && isSpace(b[i]))
+            ++i;
+        if (i == n)
+            return Token::NeedMore;
+        if (b[i] != '=')
+            return fail(at, "an attribute without a value");
+        ++i;
+        while (i < n && isSpace(b[i]))
+            ++i;
+        if (i == n)
+            return Token::NeedMore;
+        const char quote = b[i];
+        if (quote != '"' && quote != '\'')
+            return fail(at, "an attribute value without quotes");
+        const void* close = std::memchr(b + i + 1, quote, n - i - 1);
+        if (!close)
+            return Token::NeedMore;
+        const auto valueEnd = static_cast<std::size_t>(static_cast<const char*>(close) - b);
+        m_attributes.push_back({name, std::string_view(b + i + 1, valueEnd - i - 1)});
+        i = valueEnd + 1;
+    }
+    if (i - at > static_cast<std::size_t>(m_maxTokenBytes))
+        return tooLong(at);
+    if (m_rootClosed)
+        return fail(at, "an element after the end of the document");
+    m_rootSeen = true;
+    if (empty) {
+        m_endPending = true;
+    } else {
+        if (m_depth == m_open.size())
+            m_open.emplace_back();
+        m_open[m_depth++].assign(m_name);
+    }
+    m_pos = i;
+    m_partial = Partial::None;
+    return Token::StartElement;
+}
+
+XmlScanner::Token XmlScanner::endTag(std::size_t at)
+{
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    const std::size_t from = at + std::max<std::size_t>(m_scanned, 2);
+    const void* gt = from < n ? std::memchr(b + from, '>', n - from) : nullptr;
+    if (!gt) {
+        m_scanned = n - at;
+        return waitFor(at);
+    }
+    const auto end = static_cast<std::size_t>(static_cast<const char*>(gt) - b);
+    std::size_t i = at + 2;
+    while (i < end && !endsName(b[i]))
+        ++i;
+    const std::string_view name(b + at + 2, i - at - 2);
+    while (i < end && isSpace(b[i]))
+        ++i;
+    if (name.empty() || i != end)
+        return fail(at, "an end tag that is not well formed");
+    if (end + 1 - at > static_cast<std::size_t>(m_maxTokenBytes))
+        return tooLong(at);
+    if (m_depth == 0)
+        return fail(at, "an end tag without its element");
+    if (m_open[m_depth - 1] != name)
+        return fail(at, "an element closed by the end tag of another");
+    if (--m_depth == 0)
+        m_rootClosed = true;
+    m_name = name;
+    m_pos = end + 1;
+    m_partial = Partial::None;
+    return Token::EndElement;
+}
+
+// Scans a cut tag for its end ('>' outside quoted values), going on where the last piece ended.
+bool XmlScanner::findTagEnd(std::size_t at)
+{
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    std::size_t i = at + m_scanned;
+    char quote = m_quote;
+    while (i < n) {
+        if (quote) {
+            const void* close = std::memchr(b + i, quote, n - i);
+            if (!close) {
+                i = n;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - b) + 1;
+            quote = 0;
+            continue;
+        }
+        if (b[i] == '>')
+            return true;
+        if (b[i] == '"' || b[i] == '\'')
+            quote = b[i];
+        ++i;
+    }
+    m_scanned = i - at;
+    m_quote = quote;
+    return false;
+}
+
+// Scans a DOCTYPE for its end: the '>' outside its internal subset, quoted literals and comments.
+bool XmlScanner::findDoctypeEnd(std::size_t at, std::size_t& end)
+{
+    enum { Outside, Subset, QuotedOutside, QuotedInSubset, Comment };
+    const char* b = m_buffer.data();
+    const std::size_t n = m_buffer.size();
+    std::size_t i = at + std::max<std::size_t>(m_scanned, 9);
+    int state = m_scanState;
+    for (; i < n; ++i) {
+        const char c = b[i];
+        switch (state) {
+        case Outside:
+            if (c == '>') {
+                end = i;
+                return true;
+            }
+            if (c == '[')
+                state = Subset;
+            else if (c == '"' || c == '\'')
+                m_quote = c, state = QuotedOutside;
+            break;
+        case Subset:
+            if (c == ']') {
+                state = Outside;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c, state = QuotedInSubset;
+            } else if (c == '<') {
+                if (n - i < 4) {
+                    m_scanned = i - at;
+                    m_scanState = state;
+                    return false;
+                }
+                if (std::memcmp(b + i, "<!--", 4) == 0) {
+                    state = Comment;
+                    i += 3;
+                }
+            }
+            break;
+        case QuotedOutside:
+            if (c == m_quote)
+                state = Outside;
+            break;
+        case QuotedInSubset:
+            if (c == m_quote)
+                state = Subset;
+            break;
+        case Comment:
+            if (c == '>' && b[i - 1] == '-' && b[i - 2] == '-')
+                state = Subset;
+            break;
+        }
+    }
+    m_scanned = i - at;
+    m_scanState = state;
+    return false;
+}
+
+// The entities the internal subset declares with a literal value; any other declaration is
+// passed over. A value's own references to other entities read as nothing: nothing expands twice.
+void XmlScanner::readEntityDeclarations(std::string_view d)
+{
+    std::size_t i = 9;
+    for (char quote = 0; i < d.size(); ++i) {
+        if (quote) {
+            if (d[i] == quote)
+                quote = 0;
+        } else if (d[i] == '"' || d[i] == '\'') {
+            quote = d[i];
+        } else if (d[i] == '[') {
+            break;
+        }
+    }
+    ++i;
+    while (i < d.size() && m_entities.size() < kMaxEntities) {
+        const std::string_view rest = d.substr(i);
+        if (rest.starts_with("]"))
+            break;
+        if (rest.starts_with("<!--")) {
+            const std::size_t close = d.find("-->", i + 4);
+            if (close == std::string_view::npos)
+                break;
+            i = close + 3;
+            continue;
+        }
+        if (rest.starts_with("<!ENTITY")) {
+            std::size_t j = i + 8;
+            while (j < d.size() && isSpace(d[j]))
+                ++j;
+            const std::size_t nameAt = j; // a parameter entity ('%') has no name here and is passed over
+            while (j < d.size() && isReferenceChar(d[j]))
+                ++j;
+            const std::string_view name = d.substr(nameAt, j - nameAt);
+            while (j < d.size() && isSpace(d[j]))
+                ++j;
+            if (!name.empty() && j < d.size() && (d[j] == '"' || d[j] == '\'')) {
+                const std::size_t close = d.find(d[j], j + 1);
+                const bool known = std::any_of(m_entities.begin(), m_entities.end(), [&](const auto& e) { return e.first == name; });
+                if (close != std::string_view::npos && !known) {
+                    std::string value;
+                    decodeInto(d.substr(j + 1, close - j - 1), value, kMaxEntityBytes, false);
+                    m_entities.emplace_back(std::string(name), std::move(value));
+                }
+            }
+            i = skipDeclaration(d, i + 8);
+            continue;
+        }
+        i = rest.starts_with("<") ? skipDeclaration(d, i + 1) : i + 1;
+    }
+}
+
+void XmlScanner::decodeAttribute(std::string_view raw, std::string& out, std::size_t cap) const { decodeInto(raw, out, cap, true); }
+
+// An attribute value (references decoded, declared entities too, line breaks and tabs as spaces)
+// or an entity's value (character references and the predefined entities only).
+void XmlScanner::decodeInto(std::string_view raw, std::string& out, std::size_t cap, bool attribute) const
+{
+    std::size_t i = 0;
+    while (i < raw.size() && out.size() < cap) {
+        const char c = raw[i];
+        if (c == '&') {
+            const std::size_t limit = std::min(raw.size(), i + 1 + kMaxReference);
+            std::size_t j = i + 1;
+            while (j < limit && isReferenceChar(raw[j]))
+                ++j;
+            if (j > i + 1 && j < limit && raw[j] == ';') {
+                appendReference(raw.substr(i + 1, j - i - 1), out, cap, attribute);
+                i = j + 1;
+            } else {
+                put(out, "&", cap);
+                ++i;
+            }
+            continue;
+        }
+        if (attribute && (c == '\n' || c == '\t' || c == '\r')) {
+            put(out, " ", cap);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < raw.size() && raw[j] != '&' && !(attribute && (raw[j] == '\n' || raw[j] == '\t' || raw[j] == '\r')))
+            ++j;
+        put(out, raw.substr(i, j - i), cap);
+        i = j;
+    }
+}
+
+void XmlScanner::appendReference(std::string_view body, std::string& out, std::size_t cap, bool declaredToo) const
+{
+    if (body.front() == '#') {
+        std::string character;
+        appendUtf8(characterOf(body), character);
+        put(out, character, cap);
+        return;
+    }
+    static constexpr std::pair<std::string_view, std::string_view> kPredefined[]
+        = {{"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}};
+    for (const auto& [name, value] : kPredefined)
+        if (body == name) {
+            put(out, value, cap);
+            return;
+        }
+    if (declaredToo)
+        for (const auto& [name, value] : m_entities)
+            if (body == name) {
+                put(out, value, cap);
+                return;
+            }
+    // Any other entity (external, or declared where the scanner does not look) reads as nothing:
+    // nothing is ever fetched.
+}
+
+} // namespace qiro
