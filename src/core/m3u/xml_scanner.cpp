@@ -258,7 +258,8 @@ void XmlScanner::settleEncoding()
     QStringDecoder decoder(encoding.c_str());
     if (!decoder.isValid()) {
         fail(0, "its encoding is not one the player reads");
-        m_error += QStringLiteral(" (%1)").arg(QString::fromLatin1(encoding.data(), static_cast<qsizetype>(std::min<std::size_t>(encoding.size(), 40))));
+        m_error += QStringLiteral(" (%1)").arg(
+            QString::fromLatin1(encoding.data(), static_cast<qsizetype>(std::min<std::size_t>(encoding.size(), 40))));
         return;
     }
     m_decoder.emplace(std::move(decoder));
@@ -384,9 +385,9 @@ std::optional<XmlScanner::Token> XmlScanner::markup(std::size_t at)
         } else if (b[at + 1] == '!') {
             const std::string_view head(b + at, std::min<std::size_t>(n - at, 9));
             bool cut = false;
-            for (const auto& [opening, k] : {std::pair {std::string_view("<!--"), Partial::Comment},
-                                             std::pair {std::string_view("<![CDATA["), Partial::CData},
-                                             std::pair {std::string_view("<!DOCTYPE"), Partial::Doctype}}) {
+            for (const auto& [opening, k] :
+                 {std::pair {std::string_view("<!--"), Partial::Comment}, std::pair {std::string_view("<![CDATA["), Partial::CData},
+                  std::pair {std::string_view("<!DOCTYPE"), Partial::Doctype}}) {
                 if (head.starts_with(opening)) {
                     kind = k;
                     break;
