@@ -62,6 +62,18 @@ public:
     // spaces, at most until `out` holds `cap` bytes.
     void decodeAttribute(std::string_view raw, std::string& out, std::size_t cap) const;
 
+    // XML's white space, and the bytes a reference's name may hold.
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+    static bool isReferenceChar(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '#' || u == '_' || u == '-' || u == '.'
+            || u == ':' || u >= 0x80;
+    }
+    // Longer than any entity name or character reference in a real file: a '&' that is not
+    // followed by a ';' within this many bytes is a literal '&'.
+    static constexpr std::size_t kMaxReference = 32;
+
     bool rootClosed() const { return m_rootClosed; }
     Fault fault() const { return m_fault; }
     QString error() const { return m_error; }

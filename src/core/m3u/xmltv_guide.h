@@ -103,8 +103,8 @@ struct XmltvReport {
 
 // Reads XMLTV text given piece by piece (plain or gzip, recognised by its first bytes) into a
 // guide, keeping only what `channels` need within `window`. A file that breaks off or turns
-// invalid keeps what was read before the fault; `error()` then names it. Each channel's
-// programmes end sorted by start.
+// invalid keeps what was read before the fault; `error()` then names it. finish() hands the
+// programmes to the guide, each channel's sorted by start.
 class XmltvReader {
 public:
     XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into);

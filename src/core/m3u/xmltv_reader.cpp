@@ -23,10 +23,7 @@ QString textOf(std::string_view bytes) { return QString::fromUtf8(bytes.data(), 
 // A lookup key over bytes that stay where they are.
 QByteArray keyOf(std::string_view bytes) { return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
-bool isBlank(std::string_view bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
-}
+bool isBlank(std::string_view bytes) { return std::all_of(bytes.begin(), bytes.end(), XmlScanner::isSpace); }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
