@@ -6,8 +6,8 @@
 // A small pull tokenizer for the XML of programme guides, over UTF-8 bytes given piece by piece.
 // It reports elements (name, raw attributes) and, only while the caller asks for it, their text
 // with references decoded; everything else (comments, processing instructions, a DOCTYPE, text
-// nobody wants) is skipped without being copied. A token cut by the end of a piece is kept and
-// completed by the next piece, whose bytes alone are then scanned.
+// nobody wants) is passed over, never decoded or copied out. A token cut by the end of a piece is
+// kept and completed by the next piece, whose bytes alone are then scanned.
 //
 // What it never does: fetch anything, expand an entity inside another, or hold more than one
 // token (at most `maxTokenBytes`) besides the piece it was given. The predefined entities and
