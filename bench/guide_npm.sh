@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Qiro Player developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole processes on the same guide files: `qiro-tool guide FILE` against @iptv/xmltv on node,
-# median wall time of 5 runs each, with the channel and programme counts each printed. The guides
+# median wall time of 5 runs each, with the channel and programme counts each printed, then the CPU
+# time and peak memory of one more run, and the load average before and after. The guides
 # are the one xmltv_bench reads (5,000 channels, about 114 MB) and one of 1,000 channels (about
 # 23 MB). Needs build/bin/qiro-tool and xmltv_bench; installs the npm package into build/bench-npm.
 set -euo pipefail
@@ -34,9 +35,19 @@ median_of_5() {
   echo "$(awk -v m="$m" 'BEGIN { printf "%.2f", m / 1000 }') s  ($out)"
 }
 
+# Prints the CPU time (user + system) and the peak resident memory of one more run.
+cpu_and_memory() {
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null
+  awk '{ printf "%.2f s CPU, %d MB", $1 + $2, $3 / 1024 }' "$work/time"
+}
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for g in medium large; do
   f="$work/$g.xml"
   echo "== $g guide: $(( $(stat -c %s "$f") / 1048576 )) MB"
-  echo "qiro-tool guide:       $(median_of_5 bash -c "build/bin/qiro-tool guide '$f' | sed -n 's/^programmes: /programmes /p'")"
+  echo "qiro-tool guide:       $(median_of_5 bash -c "build/bin/qiro-tool guide '$f' | awk '/^channels: /{c=\$2} /^programmes: /{p=\$2} END{print \"channels \" c \", programmes \" p}'")"
+  echo "                       $(cpu_and_memory build/bin/qiro-tool guide "$f")"
   echo "@iptv/xmltv on node:   $(median_of_5 bash -c "cd '$npm_dir' && node xmltv_npm.mjs '$f' | awk '{print \"channels \" \$1 \", programmes \" \$2}'")"
+  echo "                       $(cd "$npm_dir" && cpu_and_memory node xmltv_npm.mjs "$f")"
 done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

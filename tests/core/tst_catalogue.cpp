@@ -13,6 +13,8 @@
 #include "core/util/clock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -505,6 +507,67 @@ private slots:
         QVERIFY(QCoro::waitFor(m_repo->parseM3U(url)));
         QVERIFY(QCoro::waitFor(m_repo->getPrograms(first->id)).programs);
         QVERIFY(server.requests().filter("/epg.xml").isEmpty());
+    }
+
+    // A kept guide larger than its limit serves this run but is neither saved nor read back: the
+    // limit on the edge, with a guide of a few hundred bytes.
+    void keptGuideLimit_data()
+    {
+        QTest::addColumn<int>("room"); // the limit less the kept guide's size
+        QTest::newRow("one byte more than it") << 1;
+        QTest::newRow("its size") << 0;
+        QTest::newRow("one byte less than it") << -1;
+    }
+    void keptGuideLimit()
+    {
+        QFETCH(int, room);
+        QTemporaryDir media;
+        test::DevServer server({"--media-dir", media.path()});
+        prepare(server);
+        m_now = QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
+        QVERIFY(QFile::copy(QIRO_SOURCE_DIR "/tests/core/xmltv/times.xml", media.filePath("guide.xml")));
+        QFile list(media.filePath("list.m3u"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("#EXTM3U x-tvg-url=\"" + server.base().toUtf8()
+                   + "/files/guide.xml\"\n#EXTINF:-1 tvg-id=\"z.tv\",Zones\n"
+                     "http://streams.example/z.ts\n");
+        list.close();
+        const QString url = server.base() + "/files/list.m3u";
+        auto guideOfTheChannel = [&](ContentRepository& repo) {
+            const auto lists = QCoro::waitFor(repo.parseM3U(url));
+            return lists && !lists->channels.isEmpty() ? QCoro::waitFor(repo.getPrograms(lists->channels.first()->id)) : GuideResult {};
+        };
+        // The kept guide's size, from a store of its own.
+        qsizetype size = 0;
+        {
+            test::TestEnv env;
+            QVERIFY(QCoro::waitFor(env.storage->initDataStroage("1")));
+            ContentRepository repo(env.storage, env.util, env.session);
+            QVERIFY(guideOfTheChannel(repo).programs);
+            size = static_cast<qsizetype>(env.storage->getStringBytes(keys::savedM3uGuide).size());
+            QVERIFY(size > 100);
+        }
+
+        m_repo->setKeptGuideLimit(size + room);
+        const GuideResult first = guideOfTheChannel(*m_repo);
+        QVERIFY(first.programs);
+        QCOMPARE(first.programs->size(), 7);
+        const qsizetype saved = static_cast<qsizetype>(m_env->storage->getStringBytes(keys::savedM3uGuide).size());
+        QCOMPARE(saved, room >= 0 ? size : 0);
+
+        // What the store holds is read back within the limit, else the guide is asked for again.
+        if (room < 0) {
+            ContentRepository keeper(m_env->storage, m_env->util, m_env->session);
+            QVERIFY(guideOfTheChannel(keeper).programs);
+        }
+        QCOMPARE(static_cast<qsizetype>(m_env->storage->getStringBytes(keys::savedM3uGuide).size()), size);
+        server.reset();
+        m_repo = std::make_unique<ContentRepository>(m_env->storage, m_env->util, m_env->session);
+        m_repo->setKeptGuideLimit(size + room);
+        const GuideResult again = guideOfTheChannel(*m_repo);
+        QVERIFY(again.programs);
+        QCOMPARE(again.programs->size(), 7);
+        QCOMPARE(server.requests().filter("/files/guide.xml").size(), room >= 0 ? 0 : 1);
     }
 
     void m3uFromTheServerAndFromTheCache()

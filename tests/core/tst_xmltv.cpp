@@ -5,11 +5,13 @@
 // meant to exhaust the reader: each bomb is made while it is read, never held whole.
 
 #include "core/m3u/xmltv_guide.h"
+#include "support/gzip.h"
 #include "support/peak_memory.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <zlib.h>
@@ -79,6 +81,36 @@ QByteArray programme(const QByteArray& channel, qint64 start, const QByteArray& 
 }
 
 const qint64 kDay = QDateTime(QDate(2026, 12, 15), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+
+// A programme of channel "c" that starts at an hour of kDay, with the given attributes and content.
+QByteArray at(int hour, const QByteArray& content, const QByteArray& attributes = {})
+{
+    auto t = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s, Qt::UTC).toString("yyyyMMddhhmmss").toLatin1() + " +0000"; };
+    return "<programme start=\"" + t(kDay + hour * 3600) + "\" stop=\"" + t(kDay + hour * 3600 + 1800) + "\" channel=\"c\"" + attributes
+        + ">" + content + "</programme>\n";
+}
+
+QStringList titlesOf(const XmltvGuide& g, const QString& channel)
+{
+    QStringList out;
+    for (const GuideProgramme& p : g.programmes.value(channel))
+        out << p.title;
+    return out;
+}
+
+// Everything a read kept and counted, to compare reads of the same bytes.
+QStringList summary(const Read& r)
+{
+    QStringList out;
+    QStringList keys = r.guide.programmes.keys();
+    keys.sort();
+    for (const QString& k : keys)
+        out << k + ": " + lines(r.guide, k).join(" | ");
+    for (const auto& c : r.report.channels)
+        out << c.id + " named " + c.names.join(" / ");
+    out << skipped(r.report) << QString("limit '%1', whole %2").arg(r.report.limit).arg(r.whole);
+    return out;
+}
 
 // Compresses text given piece by piece, as a server streams a gzip file.
 class GzipStream {
@@ -163,6 +195,145 @@ private slots:
         QCOMPARE(r.report.channels[0].id, QString("one.tv"));
         QCOMPARE(r.report.channels[0].names, (QStringList {"One", "Un", "1", "One HD"}));
         QCOMPARE(r.report.channels[1].names, QStringList {"Later"});
+    }
+
+    // The network cuts a guide anywhere: in a tag, an attribute, a reference, a comment, a UTF-8
+    // character. Read whole, byte by byte and in other piece sizes, plain and gzip, each fixture
+    // gives the same guide.
+    void pieceSizes_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"interleaved.xml", "titles.xml", "times.xml", "latin1.xml", "bom.xml", "entities.xml"})
+            QTest::newRow(f) << f;
+    }
+    void pieceSizes()
+    {
+        QFETCH(QString, file);
+        const QByteArray bytes = fixture(file);
+        const QStringList whole = summary(readAll(bytes, {}, everyChannel("fr"), bytes.size() + 1));
+        for (const qsizetype piece : {1, 2, 3, 5, 8, 64}) {
+            QCOMPARE(summary(readAll(bytes, {}, everyChannel("fr"), piece)), whole);
+            QCOMPARE(summary(readAll(test::gzip(bytes), {}, everyChannel("fr"), piece)), whole);
+        }
+    }
+
+    // What the markup of a guide may hold besides elements, and markup that ends the read: then
+    // what came before stays. Each case is read whole and byte by byte.
+    void markup_data()
+    {
+        QTest::addColumn<QByteArray>("prologue");
+        QTest::addColumn<QByteArray>("body"); // after <tv>, a channel "c" and its programme "Before"
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("whole");
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        const QByteArray end = "</tv>\n";
+        QTest::newRow("'>' and quotes inside attribute values")
+            << declaration << at(1, "<title>T</title>", " x=\"a>b\" y='say \"hi\" >'") + end << QStringList {"Before", "T"} << true;
+        QTest::newRow("a comment holding markup")
+            << declaration << "<!-- <programme channel=\"c\"> > - -->" + at(1, "<title>T</title>") + end << QStringList {"Before", "T"}
+            << true;
+        QTest::newRow("CDATA") << declaration << at(1, "<title><![CDATA[A <b> & ]] C]]></title>") + end
+                               << QStringList {"Before", "A <b> & ]] C"} << true;
+        QTest::newRow("processing instructions and empty elements")
+            << declaration << at(1, "<?note a > b?><icon src=\"i\"/><title>T</title><title/>") + end << QStringList {"Before", "T"} << true;
+        QTest::newRow("references: undeclared, bare ampersand, no character")
+            << declaration << at(1, "<title>AT&T &nbsp;x &#0;&#xD800;&#1114112;&#65</title>") + end
+            << QStringList {"Before", "AT&T x \uFFFD\uFFFD\uFFFD&#65"} << true;
+        QTest::newRow("a reference in an attribute")
+            << declaration << at(1, "<title>T</title>").replace("channel=\"c\"", "channel=\"&#99;\"") + end << QStringList {"Before", "T"}
+            << true;
+        QTest::newRow("bytes that are not UTF-8") << declaration << at(1, "<title>A\xFF\xFE B\xE2\x82</title>") + end
+                                                  << QStringList {"Before", "A\uFFFD\uFFFD B\uFFFD\uFFFD"} << true;
+        // The comment holds what would end a naive scan of the DOCTYPE; entities expand once.
+        QTest::newRow("entities of a DOCTYPE") << declaration
+                + "<!DOCTYPE tv [\n <!-- ]> \" ' -->\n <!ENTITY a \"x&b;y&#65;&amp;\">\n <!ENTITY b 'B>'>\n"
+                  " <!ENTITY a \"again\">\n <!ENTITY % p \"P\">\n <!ENTITY ext SYSTEM \"http://127.0.0.1:9/x\">\n]>\n"
+                                               << at(1, "<title>&a;|&b;|&ext;|&p;</title>") + end << QStringList {"Before", "xyA&|B>||"}
+                                               << true;
+        QTest::newRow("an element closed by another's end tag")
+            << declaration << at(1, "<title>T</titel>") + at(2, "<title>U</title>") + end << QStringList {"Before"} << false;
+        QTest::newRow("an attribute without quotes")
+            << declaration << at(1, "<title>T</title>", " x=1") + at(2, "<title>U</title>") + end << QStringList {"Before"} << false;
+        QTest::newRow("an end tag without its element")
+            << declaration << "</programme>" + at(1, "<title>T</title>") + end << QStringList {"Before"} << false;
+        QTest::newRow("a declaration inside the document")
+            << declaration << "<!ELEMENT x ANY>" + at(1, "<title>T</title>") + end << QStringList {"Before"} << false;
+        QTest::newRow("text after the end") << declaration << at(1, "<title>T</title>") + end + "junk" << QStringList {"Before", "T"}
+                                            << false;
+        QTest::newRow("a second root") << declaration << at(1, "<title>T</title>") + end + "<tv></tv>" << QStringList {"Before", "T"}
+                                       << false;
+        QTest::newRow("comments and instructions after the end") << declaration << at(1, "<title>T</title>") + end + "<!-- c --> <?pi?>\n"
+                                                                 << QStringList {"Before", "T"} << true;
+        QTest::newRow("an encoding the player does not read") << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such-encoding\"?>\n")
+                                                              << at(1, "<title>T</title>") + end << QStringList {} << false;
+    }
+    void markup()
+    {
+        QFETCH(QByteArray, prologue);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, whole);
+        const QByteArray xml
+            = prologue + "<tv><channel id=\"c\"><display-name>C</display-name></channel>\n" + at(0, "<title>Before</title>") + body;
+        const Read r = readAll(xml, {}, everyChannel(), xml.size());
+        QCOMPARE(titlesOf(r.guide, "c"), titles);
+        QCOMPARE(r.whole, whole);
+        QCOMPARE(r.error.isEmpty(), whole);
+        QCOMPARE(summary(readAll(xml, {}, everyChannel(), 1)), summary(r));
+    }
+
+    // A file in another encoding than UTF-8, told by its declaration or a byte order mark.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString doc
+            = "<?xml version=\"1.0\" encoding=\"%1\"?><tv><channel id=\"c\"><display-name>C</display-name></channel>"
+              "<programme start=\"20261215060000\" stop=\"20261215070000\" channel=\"c\"><title>Été ☃</title></programme></tv>";
+        QStringEncoder le(QStringConverter::Utf16LE), be(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-16, little-endian mark") << QByteArray("\xFF\xFE") + QByteArray(le(doc.arg("UTF-16")));
+        QTest::newRow("UTF-16, big-endian mark") << QByteArray("\xFE\xFF") + QByteArray(be(doc.arg("UTF-16")));
+        QTest::newRow("UTF-8 mark and declaration") << QByteArray("\xEF\xBB\xBF") + doc.arg("utf-8").toUtf8();
+        QByteArray latin1 = doc.arg("ISO-8859-1").toLatin1();
+        QTest::newRow("windows-1252") << doc.arg("windows-1252").toLatin1().replace("?</title>", "&#x2603;</title>");
+        QTest::newRow("ISO-8859-1, a character it lacks as a reference") << latin1.replace("?</title>", "&#x2603;</title>");
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        for (const qsizetype piece : {qsizetype(1), bytes.size()}) {
+            const Read r = readAll(bytes, {}, everyChannel(), piece);
+            QVERIFY2(r.whole, qPrintable(r.error));
+            QCOMPARE(titlesOf(r.guide, "c"), QStringList {"Été ☃"});
+        }
+    }
+
+    // A token cut into a million pieces is completed from the new bytes alone: scanning it again
+    // from its start at each piece would not end within the test's time.
+    void longTokensByteByByte_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("close"); // and what encloses it
+        QTest::addColumn<char>("fill");
+        QTest::newRow("a tag") << QByteArray("<programme start=\"20261215080000\" channel=\"c\" x=\"") << QByteArray("\"></programme>")
+                               << 'a';
+        QTest::newRow("a quoted '>' in a tag") << QByteArray("<x y='") << QByteArray("'></x>") << '>';
+        QTest::newRow("a comment") << QByteArray("<!--") << QByteArray("-->") << '-';
+        QTest::newRow("an instruction") << QByteArray("<?pi ") << QByteArray("?>") << '?';
+        QTest::newRow("CDATA") << QByteArray("<![CDATA[") << QByteArray("]]>") << ']';
+        QTest::newRow("an end tag") << QByteArray("<x></x") << QByteArray(">") << ' ';
+        QTest::newRow("a title") << QByteArray("<programme start=\"20261215080000\" stop=\"20261215090000\" channel=\"c\"><title>")
+                                 << QByteArray("</title></programme>") << 'a';
+    }
+    void longTokensByteByByte()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, close);
+        QFETCH(char, fill);
+        const QByteArray xml = "<tv><channel id=\"c\"><display-name>C</display-name></channel>\n" + at(0, "<title>Before</title>") + open
+            + QByteArray(1 << 20, fill) + close + "</tv>\n";
+        const Read r = readAll(xml, {}, everyChannel(), 1);
+        QVERIFY2(r.whole, qPrintable(r.error));
+        QCOMPARE(titlesOf(r.guide, "c").first(), QString("Before"));
     }
 
     // For a playlist: by tvg-id whether declared before, after or never; by a display name once
@@ -337,13 +508,25 @@ private slots:
             QVERIFY2(grown < (48 << 20), qPrintable(QString("held %1 MB").arg(grown >> 20)));
     }
 
-    // A kept guide larger than any read within the limits is not read back.
+    // A kept guide is read back up to its size limit (N-1, N, N+1 bytes of room).
+    void keptGuideSize_data()
+    {
+        QTest::addColumn<int>("room"); // the limit less the kept guide's size
+        QTest::addColumn<bool>("readBack");
+        QTest::newRow("one byte more than it") << 1 << true;
+        QTest::newRow("its size") << 0 << true;
+        QTest::newRow("one byte less than it") << -1 << false;
+    }
     void keptGuideSize()
     {
-        QVERIFY(XmltvGuide::fromJson("{\"1\":[[1,2,\"T\"]]}"));
-        QByteArray big(XmltvGuide::kMaxKeptBytes + 1, ' ');
-        big.replace(0, 2, "{}");
-        QVERIFY(!XmltvGuide::fromJson(big));
+        QFETCH(int, room);
+        QFETCH(bool, readBack);
+        const Read r = readAll(fixture("times.xml"), {}, everyChannel());
+        const QByteArray kept = r.guide.toJson();
+        const auto back = XmltvGuide::fromJson(kept, kept.size() + room);
+        QCOMPARE(bool(back), readBack);
+        if (back)
+            QCOMPARE(lines(*back, "z.tv"), lines(r.guide, "z.tv"));
     }
 };
 

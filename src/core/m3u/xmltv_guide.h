@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace qiro {
 
@@ -47,6 +48,7 @@ public:
     static std::pair<qint64, qint64> windowAround(const QDateTime& now);
     // "20261215183000 +0100" (the offset may be missing: UTC); nullopt when unreadable.
     static std::optional<qint64> parseTime(QStringView text);
+    static std::optional<qint64> parseTime(std::string_view text);
 
     // The channel's guide in the shape of the Xtream guide answer: titles in Base64, the current
     // programme the first of today's local date with start < now < stop.
@@ -57,10 +59,10 @@ public:
     Result programsOf(const QString& channelId, const QDateTime& now) const;
 
     // The compact form kept in the playlist's store, and back (nullopt: not such a text, or one
-    // larger than kMaxKeptBytes, which a guide within the reader's limits never reaches).
+    // larger than `maxBytes`; kMaxKeptBytes is more than a guide within the reader's limits makes).
     static constexpr qsizetype kMaxKeptBytes = 192 << 20;
     QByteArray toJson() const;
-    static std::optional<XmltvGuide> fromJson(const QByteArray& json);
+    static std::optional<XmltvGuide> fromJson(const QByteArray& json, qsizetype maxBytes = kMaxKeptBytes);
 };
 
 // What a guide file may make the reader hold, whatever its size or shape. Past a limit the read
@@ -101,8 +103,8 @@ struct XmltvReport {
 
 // Reads XMLTV text given piece by piece (plain or gzip, recognised by its first bytes) into a
 // guide, keeping only what `channels` need within `window`. A file that breaks off or turns
-// invalid keeps what was read before the fault; `error()` then names it. Each channel's
-// programmes end sorted by start.
+// invalid keeps what was read before the fault; `error()` then names it. finish() hands the
+// programmes to the guide, each channel's sorted by start.
 class XmltvReader {
 public:
     XmltvReader(const QList<GuideChannel>& channels, std::pair<qint64, qint64> window, XmltvGuide& into);

@@ -473,8 +473,9 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
         const qint64 savedAt = stamp.toLongLong(&ok);
         const store::SharedBytes saved = self->m_storage->getStringBytes(keys::savedM3uGuide);
         if (ok && saved.size() > 0 && now.toSecsSinceEpoch() - savedAt < 24 * 3600 && now.toSecsSinceEpoch() >= savedAt) {
-            QFuture<std::optional<XmltvGuide>> reading = QtConcurrent::run(
-                [saved] { return XmltvGuide::fromJson(QByteArray::fromRawData(saved.data(), static_cast<qsizetype>(saved.size()))); });
+            QFuture<std::optional<XmltvGuide>> reading = QtConcurrent::run([saved, limit = self->m_keptGuideLimit] {
+                return XmltvGuide::fromJson(QByteArray::fromRawData(saved.data(), static_cast<qsizetype>(saved.size())), limit);
+            });
             std::optional<XmltvGuide> guide = co_await reading;
             if (guide) {
                 finish(std::make_shared<const XmltvGuide>(std::move(*guide)));
@@ -525,7 +526,7 @@ QCoro::Task<> ContentRepository::loadM3uGuide(std::shared_ptr<bool> alive, Conte
     if (generation == self->m_guideGeneration && !guide->isEmpty()) {
         QFuture<QByteArray> writing = QtConcurrent::run([guide] { return guide->toJson(); });
         const QByteArray compact = co_await writing;
-        if (compact.size() > XmltvGuide::kMaxKeptBytes)
+        if (compact.size() > self->m_keptGuideLimit)
             qCWarning(lcM3u).noquote() << "the guide is too large to keep:" << compact.size() << "bytes";
         else if (*alive && generation == self->m_guideGeneration) {
             self->m_storage->saveStringBytes(keys::savedM3uGuide, sharedBytes(compact));

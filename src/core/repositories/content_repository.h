@@ -83,6 +83,9 @@ public:
     // The guide of the M3U playlist read last, once its XMLTV files are in (or their copy from
     // the playlist store, for a day); null when it names none or none could be read.
     QCoro::Task<std::shared_ptr<const XmltvGuide>> m3uGuide();
+    // The largest kept guide saved to and read back from the playlist store; a larger one is used
+    // for this run only (XmltvGuide::kMaxKeptBytes unless a test sets a small one).
+    void setKeptGuideLimit(qsizetype bytes) { m_keptGuideLimit = bytes; }
 
 private:
     CatalogueLists adoptM3u(M3uParseResult parsed);
@@ -103,6 +106,7 @@ private:
     bool m_m3uActive = false;
     QFuture<std::shared_ptr<const XmltvGuide>> m_m3uGuide;
     quint64 m_guideGeneration = 0;
+    qsizetype m_keptGuideLimit = XmltvGuide::kMaxKeptBytes;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
