@@ -4,6 +4,9 @@
 // Playback: the time from opening a stream to its first frame on screen (a TS clip, an MP4 and an
 // HLS stream from the devserver on 127.0.0.1), and the CPU share of playing a 720p clip for 10 s.
 // Usage: playback_bench gl|sw  (gl under an X server such as Xvfb; sw on the offscreen platform).
+// QIRO_BENCH_RUNS=N opens each clip N times and skips the CPU share; QIRO_BENCH_VERBOSE prints every
+// open; QIRO_BENCH_MEDIA=DIR keeps the clips in DIR (made when missing), so that another program can
+// be timed on the same files (bench/first_frame.py).
 
 #include "bench_util.h"
 
@@ -61,14 +64,18 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
-    QTemporaryDir media;
+    QTemporaryDir made;
+    const QString kept = qEnvironmentVariable("QIRO_BENCH_MEDIA");
+    const QDir media(kept.isEmpty() ? made.path() : kept);
     const QStringList clip = {"-f",   "lavfi",   "-i",      "testsrc2=size=1280x720:rate=25:duration=30",
                               "-f",   "lavfi",   "-i",      "sine=frequency=440:duration=30",
                               "-c:v", "libx264", "-preset", "veryfast",
                               "-g",   "25",      "-c:a",    "aac"};
-    QDir(media.path()).mkpath("hls");
-    if (!ffmpeg(clip + QStringList {media.filePath("clip.ts")}) || !ffmpeg(clip + QStringList {media.filePath("clip.mp4")})
-        || !ffmpeg(clip + QStringList {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0", media.filePath("hls/index.m3u8")})) {
+    media.mkpath("hls");
+    auto make = [&](const QString& file, const QStringList& format) {
+        return QFile::exists(media.filePath(file)) || ffmpeg(clip + format + QStringList {media.filePath(file)});
+    };
+    if (!make("clip.ts", {}) || !make("clip.mp4", {}) || !make("hls/index.m3u8", {"-f", "hls", "-hls_time", "2", "-hls_list_size", "0"})) {
         std::fprintf(stderr, "ffmpeg could not make the clips\n");
         return 1;
     }
@@ -96,25 +103,38 @@ int main(int argc, char* argv[])
     video->setParentItem(view.contentItem());
     std::printf("path: %s\n", gl ? "OpenGL" : "software");
 
+    // One open of a new engine: the time from the open to the first frame shown, and the position
+    // then reached.
+    auto openOnce = [&](const QString& url) {
+        MpvEngine engine;
+        video->setProperty("engine", QVariant::fromValue(&engine));
+        bool shown = false;
+        const auto c = gl ? QObject::connect(static_cast<MpvGlVideo*>(video), &MpvGlVideo::frameShown, [&] { shown = true; })
+                          : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
+        const double start = nowMs();
+        engine.open(url);
+        (void)QTest::qWaitFor([&] { return shown; }, 20000);
+        const double ms = nowMs() - start;
+        const double position = engine.positionSeconds();
+        QObject::disconnect(c);
+        video->setProperty("engine", QVariant());
+        // A frame of this engine may still be on its way to the view: it must not end the next open.
+        QTest::qWait(100);
+        return std::pair {ms, position};
+    };
+    // The first open of the process also loads what every later one finds loaded (codecs, the GL
+    // side of libmpv): untimed, as the first clip would otherwise carry it alone.
+    (void)openOnce(base + "/files/clip.ts");
+
     for (const auto& [name, path] :
          {std::pair {"TS", "/files/clip.ts"}, std::pair {"MP4", "/files/clip.mp4"}, std::pair {"HLS", "/files/hls/index.m3u8"}}) {
         std::vector<double> times;
         const int runs = qEnvironmentVariableIsSet("QIRO_BENCH_RUNS") ? qEnvironmentVariableIntValue("QIRO_BENCH_RUNS") : kRuns;
         for (int i = 0; i < runs; ++i) {
-            MpvEngine engine;
-            video->setProperty("engine", QVariant::fromValue(&engine));
-            bool shown = false;
-            const auto c = gl
-                ? QObject::connect(static_cast<MpvGlVideo*>(video), &MpvGlVideo::frameShown, [&] { shown = true; })
-                : QObject::connect(static_cast<MpvSoftwareVideo*>(video), &MpvSoftwareVideo::frameShown, [&] { shown = true; });
-            const double start = nowMs();
-            engine.open(base + path);
-            (void)QTest::qWaitFor([&] { return shown; }, 20000);
-            times.push_back(nowMs() - start);
+            const auto [ms, position] = openOnce(base + path);
+            times.push_back(ms);
             if (qEnvironmentVariableIsSet("QIRO_BENCH_VERBOSE"))
-                std::printf("  %s run %d: %.0f ms, position %.1f s\n", name, i, times.back(), engine.positionSeconds());
-            QObject::disconnect(c);
-            video->setProperty("engine", QVariant());
+                std::printf("  %s run %d: %.0f ms, position %.1f s\n", name, i, ms, position);
         }
         std::printf("open to first frame, %s: median %.0f ms (%d runs)\n", name, median(times), runs);
     }

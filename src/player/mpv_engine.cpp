@@ -26,6 +26,7 @@ namespace {
 // until libmpv has answered every request).
 enum Observed : std::uint64_t {
     VolumeRequestId = 100,
+    PropertyRequestId,
     PauseId = 1,
     TimePosId,
     DurationId,
@@ -106,18 +107,38 @@ struct MpvEngine::Wakeup {
 
 namespace {
 
-// Sets an option (before initialisation) or a property (after); a machine's own choice
-// (QIRO_MPV_OPTIONS) wins over the program's, and an option this libmpv does not know (newer than
-// it) is left out quietly.
-void applyOption(mpv_handle* h, const MpvEngine::Overrides& overrides, const char* name, const char* value, bool beforeInit)
+// Whether a refusal is worth a warning: an option this libmpv does not know (newer than it) is left
+// out quietly.
+bool worthWarning(int rc) { return rc < 0 && rc != MPV_ERROR_PROPERTY_NOT_FOUND && rc != MPV_ERROR_OPTION_NOT_FOUND; }
+
+// A machine's own choice (QIRO_MPV_OPTIONS) wins over the program's.
+QByteArray chosenValue(const MpvEngine::Overrides& overrides, const char* name, const char* value)
 {
     QByteArray chosen = value;
     for (const auto& [key, v] : overrides)
         if (key == name)
             chosen = v;
+    return chosen;
+}
+
+// Sets an option (before initialisation) or a property (after) of an instance no one plays with
+// yet, waiting for libmpv's answer.
+void applyOption(mpv_handle* h, const MpvEngine::Overrides& overrides, const char* name, const char* value, bool beforeInit)
+{
+    const QByteArray chosen = chosenValue(overrides, name, value);
     const int rc = beforeInit ? mpv_set_option_string(h, name, chosen.constData()) : mpv_set_property_string(h, name, chosen.constData());
-    if (rc < 0 && rc != MPV_ERROR_PROPERTY_NOT_FOUND && rc != MPV_ERROR_OPTION_NOT_FOUND)
+    if (worthWarning(rc))
         qCWarning(lcEngine) << "libmpv refused" << name << "=" << chosen << ":" << mpv_error_string(rc);
+}
+
+// Sets a property without waiting: libmpv answers a request only when its core is free, and while
+// it ends one file and opens the next (a channel switch) that takes up to hundreds of
+// milliseconds, which the UI thread would stand still for. Requests are carried out in the order
+// they are made, commands included; a refusal comes back as a reply event.
+void requestProperty(mpv_handle* h, const char* name, const char* value)
+{
+    const char* v = value;
+    mpv_set_property_async(h, PropertyRequestId, name, MPV_FORMAT_STRING, &v);
 }
 
 // A new instance with the program's settings, its observed properties and its log level; nullptr
@@ -218,7 +239,7 @@ void MpvEngine::started(std::shared_ptr<mpv_handle> handle, const QString& error
     if (!m_pendingUrl.isEmpty() && !(m_videoExpected && !m_videoAttached))
         load(std::exchange(m_pendingUrl, QString()));
     if (m_playing)
-        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+        requestProperty(m_handle.get(), mpv::pause, mpv::no);
     emit readyChanged();
     drain();
 }
@@ -226,7 +247,7 @@ void MpvEngine::started(std::shared_ptr<mpv_handle> handle, const QString& error
 void MpvEngine::setOption(const char* name, const char* value)
 {
     if (m_handle)
-        applyOption(m_handle.get(), m_overrides, name, value, false);
+        requestProperty(m_handle.get(), name, chosenValue(m_overrides, name, value).constData());
 }
 
 void MpvEngine::release()
@@ -304,7 +325,7 @@ void MpvEngine::open(const QString& url)
     // libmpv reports the pause only when it changes: the unpause is awaited only from a pause.
     m_awaitingUnpause = m_paused;
     if (m_handle)
-        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+        requestProperty(m_handle.get(), mpv::pause, mpv::no);
     m_queue = QStringList {url};
     emit queueChanged();
     // The previous file's place and length are not the new one's: reports of it that are still on
@@ -351,7 +372,7 @@ void MpvEngine::play()
         // Shown at once, as a pause is: a play and a pause in quick succession may leave libmpv
         // nothing to report.
         m_awaitingUnpause = m_paused;
-        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::no);
+        requestProperty(m_handle.get(), mpv::pause, mpv::no);
         setPlaying(true);
     } else if (!m_released && !m_queue.isEmpty()) {
         setPlaying(true);
@@ -364,7 +385,7 @@ void MpvEngine::pause()
         // libmpv reports a property only when it differs from the last report: an unpause still
         // unreported when this pause lands is never reported at all, so nothing is awaited any more.
         m_awaitingUnpause = false;
-        mpv_set_property_string(m_handle.get(), mpv::pause, mpv::yes);
+        requestProperty(m_handle.get(), mpv::pause, mpv::yes);
         setPlaying(false);
     } else if (!m_released) {
         setPlaying(false);
@@ -415,7 +436,7 @@ void MpvEngine::setAudioTrack(const Track& track)
     if (m_released)
         return;
     if (m_handle)
-        mpv_set_property_string(m_handle.get(), mpv::aid, track.id.toUtf8().constData());
+        requestProperty(m_handle.get(), mpv::aid, track.id.toUtf8().constData());
     m_currentAudio = track;
     emit currentTracksChanged();
 }
@@ -425,7 +446,7 @@ void MpvEngine::setSubtitleTrack(const Track& track)
     if (m_released)
         return;
     if (m_handle)
-        mpv_set_property_string(m_handle.get(), mpv::sid, track.id.toUtf8().constData());
+        requestProperty(m_handle.get(), mpv::sid, track.id.toUtf8().constData());
     m_currentSubtitle = track;
     emit currentTracksChanged();
 }
@@ -525,6 +546,8 @@ void MpvEngine::handleEvent(const mpv_event& event)
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.reply_userdata == VolumeRequestId && m_volumeRequests > 0)
             --m_volumeRequests;
+        else if (event.reply_userdata == PropertyRequestId && worthWarning(event.error))
+            qCWarning(lcEngine) << "libmpv refused a setting:" << mpv_error_string(event.error);
         break;
     case MPV_EVENT_START_FILE:
         m_awaitingStart = false;

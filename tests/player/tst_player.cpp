@@ -329,6 +329,50 @@ private slots:
         StreamHeaderTable::publish(nullptr);
     }
 
+    // Streams from a server as the player meets them: a file with its length (a movie, a past
+    // programme) has its whole length for the seek bar from the start and seeks; a live channel's
+    // stream, sent without a length, offers no seek and still plays. No length shown is ever a
+    // guess that grows as the stream plays.
+    void streamsOverHttp_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fault"); // "unsized": sent without a length, as live streams are
+        QTest::addColumn<int>("duration"); // whole seconds
+        QTest::addColumn<bool>("seekable");
+        const QString none, unsized = QStringLiteral("unsized");
+        QTest::newRow("TS with a length") << "/files/clip.ts" << none << test::Media::kShortSeconds << true;
+        QTest::newRow("MP4 with a length") << "/files/long.mp4" << none << test::Media::kLongSeconds << true;
+        QTest::newRow("MKV with a length") << "/files/plain.mkv" << none << test::Media::kShortSeconds << true;
+        // A live stream has no end; this one does, and once it is all received its length is known.
+        QTest::newRow("live TS without a length") << "/files/clip.ts" << unsized << test::Media::kShortSeconds << false;
+    }
+    void streamsOverHttp()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fault);
+        QFETCH(int, duration);
+        QFETCH(bool, seekable);
+        test::DevServer server({"--media-dir", m_media.folder()});
+        if (!fault.isEmpty())
+            server.fault(path, fault);
+        MpvEngine engine;
+        QSignalSpy errors(&engine, &MpvEngine::errorOccurred);
+        QList<double> durations;
+        connect(&engine, &MpvEngine::durationChanged, &engine, [&] { durations << engine.durationSeconds(); });
+        engine.open(server.base() + path);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.positionSeconds() > 1, 10000);
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors[0][0].toString()));
+        QCOMPARE(qRound(engine.durationSeconds()), duration);
+        // The seek bar never shows a length that is not the stream's (one that grows as it plays).
+        for (double d : durations)
+            QVERIFY2(d == 0 || qRound(d) == duration, qPrintable(QString::number(d)));
+        QCOMPARE(engine.seekable(), seekable);
+        if (seekable) {
+            engine.seek(duration - 3);
+            QVERIFY(positionNear(engine, duration - 3));
+        }
+    }
+
     // The software view draws libmpv's real frame: red on the left, blue on the right.
     void softwareViewShowsTheFrame()
     {

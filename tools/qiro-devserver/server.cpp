@@ -3,6 +3,8 @@
 
 #include "server.h"
 
+#include "answer.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -56,65 +58,6 @@ std::string gzipped(const std::string& text)
 // What a guarded stream (/guarded/...) requires of its client.
 constexpr const char* kGuardUserAgent = "QiroGuard/1.0 (test)";
 constexpr const char* kGuardReferrer = "http://guard.example/channels?a=1,b=2";
-
-// The pause before each byte of the answer this worker thread is building (a "trickle" fault);
-// zero sends at full speed. Every body goes through send() below, which reads it.
-thread_local std::chrono::milliseconds t_byteDelay {0};
-// Every answer of this worker thread is labelled as a web page ("wrongtype" fault).
-thread_local bool t_wrongType = false;
-// How the answer this worker thread is building is cut short ("stall" and "truncated" faults):
-// after half of its bytes the sender pauses for t_stall and then drops the connection, or the
-// answer is sent as only its first half, with that half's length.
-enum class Cut { None, Stall, Truncate };
-thread_local Cut t_cut = Cut::None;
-thread_local std::chrono::milliseconds t_stall {0};
-
-// Bodies are sent with their length through a content provider: httplib compresses plain bodies
-// for clients that accept gzip (the player does), which takes seconds on a catalogue of 30 MB.
-void send(httplib::Response& res, std::string body, std::string type)
-{
-    if (t_wrongType)
-        type = "text/html";
-    if (body.empty()) {
-        res.set_content(body, type); // a provider of no bytes never finishes its answer
-        return;
-    }
-    if (t_cut == Cut::Truncate)
-        body.resize(std::max<std::size_t>(1, body.size() / 2));
-    auto data = std::make_shared<std::string>(std::move(body));
-    const std::size_t stallAt = t_cut == Cut::Stall ? std::max<std::size_t>(1, data->size() / 2) : data->size();
-    res.set_content_provider(
-        data->size(), type,
-        [data, delay = t_byteDelay, stallAt, stall = t_stall](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            if (offset >= stallAt) {
-                std::this_thread::sleep_for(stall);
-                return false; // the connection is dropped
-            }
-            length = std::min(length, stallAt - offset);
-            if (delay.count() > 0) {
-                std::this_thread::sleep_for(delay);
-                length = 1;
-            }
-            return sink.write(data->data() + offset, std::min(length, data->size() - offset));
-        });
-}
-
-// A body without end, as fast as the connection takes it: a JSON array that never closes, sent
-// without a length (the answer would end when the connection does).
-void sendEndless(httplib::Response& res)
-{
-    static const std::string items = [] {
-        std::string s;
-        while (s.size() < 64 * 1024)
-            s += R"({"num":1,"name":"Endless","stream_id":1},)";
-        return s;
-    }();
-    res.set_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
-        if (offset == 0 && !sink.write("[", 1))
-            return false;
-        return sink.write(items.data(), items.size());
-    });
-}
 
 int portOf(const sockaddr_storage& a)
 {
@@ -282,9 +225,8 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
         m_requests.push_back(line);
     }
 
-    t_wrongType = false;
-    t_byteDelay = std::chrono::milliseconds(0);
-    t_cut = Cut::None;
+    Spoil& spoiled = spoil();
+    spoiled = Spoil {};
     if (auto fault = takeFault(req.path, action)) {
         if (fault->mode == "close") {
             closeWithoutAnswer(req);
@@ -293,14 +235,16 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             sendEndless(res);
             return;
         } else if (fault->mode == "trickle") {
-            t_byteDelay = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 1000);
+            spoiled.byteDelay = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 1000);
         } else if (fault->mode == "slow") {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 3000));
         } else if (fault->mode == "stall") {
-            t_cut = Cut::Stall;
-            t_stall = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 60000);
+            spoiled.cut = Spoil::Cut::Stall;
+            spoiled.stall = std::chrono::milliseconds(fault->delayMs > 0 ? fault->delayMs : 60000);
         } else if (fault->mode == "truncated") {
-            t_cut = Cut::Truncate;
+            spoiled.cut = Spoil::Cut::Truncate;
+        } else if (fault->mode == "unsized") {
+            spoiled.unsized = true;
         } else if (fault->mode == "notfound") {
             res.status = 404;
             send(res, "Not Found", "text/plain");
@@ -325,7 +269,7 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
             send(res, "[]", "application/json");
             return;
         } else if (fault->mode == "wrongtype") {
-            t_wrongType = true;
+            spoiled.wrongType = true;
         }
     }
     if (auto canned = takeCanned(req.path, action)) {
@@ -523,19 +467,15 @@ void Server::handleFile(const httplib::Request& req, httplib::Response& res)
         res.status = 404;
         return;
     }
-    auto body = readFile(m_options.mediaDir + "/" + rel);
-    if (!body) {
-        res.status = 404;
-        return;
-    }
     auto endsWith = [&rel](const char* e) {
         return rel.size() >= std::strlen(e) && rel.compare(rel.size() - std::strlen(e), std::string::npos, e) == 0;
     };
-    send(res, std::move(*body),
-         endsWith(".m3u8")      ? "application/vnd.apple.mpegurl"
-             : endsWith(".ts")  ? "video/mp2t"
-             : endsWith(".mkv") ? "video/x-matroska"
-                                : "video/mp4");
+    if (!sendFile(req, res, m_options.mediaDir + "/" + rel,
+                  endsWith(".m3u8")      ? "application/vnd.apple.mpegurl"
+                      : endsWith(".ts")  ? "video/mp2t"
+                      : endsWith(".mkv") ? "video/x-matroska"
+                                         : "video/mp4"))
+        res.status = 404;
 }
 
 void Server::handleMedia(const httplib::Request& req, httplib::Response& res)
@@ -561,12 +501,10 @@ void Server::handleMedia(const httplib::Request& req, httplib::Response& res)
     std::vector<std::string> candidates = {m_options.mediaDir + "/" + kind + "-" + std::to_string(id) + "." + container,
                                            m_options.mediaDir + "/" + kind + "-" + std::to_string(id % 4) + "." + container,
                                            m_options.mediaDir + "/" + kind + "-0." + container};
-    for (const auto& path : candidates) {
-        if (auto body = readFile(path)) {
-            send(res, std::move(*body), container == "ts" ? "video/mp2t" : container == "mkv" ? "video/x-matroska" : "video/mp4");
+    const char* type = container == "ts" ? "video/mp2t" : container == "mkv" ? "video/x-matroska" : "video/mp4";
+    for (const auto& path : candidates)
+        if (sendFile(req, res, path, type))
             return;
-        }
-    }
     res.status = 404;
 }
 

@@ -39,7 +39,8 @@ struct ArchiveRequest {
 
 // A switch that changes what one path (and, for the Xtream API, one action) answers.
 struct Fault {
-    // http500, notfound, garbage, wrongtype, slow, down, empty, close, trickle, endless, stall, truncated
+    // http500, notfound, garbage, wrongtype, slow, down, empty, close, trickle, endless, stall, truncated,
+    // unsized (no length and no ranges, as a live stream is sent)
     std::string mode;
     int delayMs = 0; // slow: the pause before answering; trickle: the pause before each byte;
                      // stall: the pause after half of the answer, before the connection drops

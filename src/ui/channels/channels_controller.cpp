@@ -83,12 +83,26 @@ void ChannelsController::rebuild()
         return;
     }
 
+    m_categoryPosition = s.selectedChannelCategoryIndex;
+    m_channelPosition = s.selectedChannelIndex;
+    const ListInputs inputs {s.channels.constData(),          s.channels.size(),
+                             s.channelCategories.constData(), s.searchTitle,
+                             s.selectedChannelCategoryIndex,  m_storage->getCoreData(keys::sortChannelType)};
+    // A channel chosen, or a mark about to be written, changes none of the lists: only the
+    // selection moves. Making them again over a large catalogue would hold up every channel switch.
+    const bool selectionOnly = s.status == ContentProcessStatus::SELECTED_CONTENT || s.status == ContentProcessStatus::WATCH
+        || s.status == ContentProcessStatus::LIKE;
+    if (!m_firstBuild && selectionOnly && inputs == m_builtFrom) {
+        emit changed();
+        buildPlayer();
+        return;
+    }
+    m_builtFrom = inputs;
+
     CategoryList categories;
     for (const auto& c : s.channelCategories)
         if (!m_hidden.contains(c->id))
             categories << c;
-    m_categoryPosition = s.selectedChannelCategoryIndex;
-    m_channelPosition = s.selectedChannelIndex;
     if (!categories.isEmpty()) {
         if (m_categoryPosition == -1)
             m_category = categories.size() > kDefaultCategoryPosition ? categories[kDefaultCategoryPosition] : categories.first();
@@ -112,7 +126,7 @@ void ChannelsController::rebuild()
     ChannelList channels;
     if (!s.channels.isEmpty()) {
         ChannelList ordered = s.channels;
-        const QString sort = m_storage->getCoreData(keys::sortChannelType);
+        const QString& sort = inputs.sort;
         if (sort == QLatin1String("a-z") || sort == QLatin1String("z-a")) {
             const bool ascending = sort == QLatin1String("a-z");
             std::stable_sort(ordered.begin(), ordered.end(), [ascending](const auto& a, const auto& b) {

@@ -99,8 +99,21 @@ private:
     void buildPlayer();
     QCoro::Task<> loadGuide();
 
+    // What the shown lists were last made from: the store's lists (by identity; marks change the
+    // records in place and come with states of their own), the search, the category and the order.
+    struct ListInputs {
+        const void* channels = nullptr;
+        qsizetype channelCount = 0;
+        const void* categories = nullptr;
+        QString search;
+        int category = -2;
+        QString sort;
+        bool operator==(const ListInputs&) const = default;
+    };
+
     QPointer<MpvEngine> m_engine;
     QList<QPointer<PlayerBarController>> m_bars;
+    ListInputs m_builtFrom;
     QSet<QString> m_hidden;
     CategoryRowsModel m_categories;
     ChannelListModel m_channels;
