@@ -101,22 +101,24 @@ bool readsAsUtf8(std::string_view encoding)
     return false;
 }
 
-// Past a declaration inside a DOCTYPE: the index after its '>' (quoted '>' do not end it).
-std::size_t skipDeclaration(std::string_view d, std::size_t i)
+// The index of the first `stop` from `i` on that is not inside quotes; the end when there is none.
+std::size_t findUnquoted(std::string_view d, std::size_t i, char stop)
 {
-    char quote = 0;
-    for (; i < d.size(); ++i) {
+    for (char quote = 0; i < d.size(); ++i) {
         if (quote) {
             if (d[i] == quote)
                 quote = 0;
         } else if (d[i] == '"' || d[i] == '\'') {
             quote = d[i];
-        } else if (d[i] == '>') {
-            return i + 1;
+        } else if (d[i] == stop) {
+            return i;
         }
     }
     return d.size();
 }
+
+// Past a declaration inside a DOCTYPE: the index after its '>' (quoted '>' do not end it).
+std::size_t skipDeclaration(std::string_view d, std::size_t i) { return std::min(findUnquoted(d, i, '>') + 1, d.size()); }
 
 } // namespace
 
@@ -190,18 +192,7 @@ void XmlScanner::settleEncoding()
 // passed over. A value's own references to other entities read as nothing: nothing expands twice.
 void XmlScanner::readEntityDeclarations(std::string_view d)
 {
-    std::size_t i = 9;
-    for (char quote = 0; i < d.size(); ++i) {
-        if (quote) {
-            if (d[i] == quote)
-                quote = 0;
-        } else if (d[i] == '"' || d[i] == '\'') {
-            quote = d[i];
-        } else if (d[i] == '[') {
-            break;
-        }
-    }
-    ++i;
+    std::size_t i = findUnquoted(d, 9, '[') + 1;
     while (i < d.size() && m_entities.size() < kMaxEntities) {
         const std::string_view rest = d.substr(i);
         if (rest.starts_with("]"))
