@@ -52,9 +52,9 @@ void ChannelsController::attach(AppStores& stores)
     m_player = stores.services().player;
     m_catalogue = stores.services().content;
     m_util = stores.services().util;
-    m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
-    connect(stores.content(), &BlocBase::stateChanged, this, &ChannelsController::rebuild);
-    connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
+    m_hidden = m_storage->hiddenCategories().setOf(ContentsType::channel);
+    connect(m_content, &BlocBase::stateChanged, this, &ChannelsController::rebuild);
+    connect(m_content, &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
         if (kind != ContentsType::channel)
             return;
         m_channels.refreshRecord(id);

@@ -33,8 +33,8 @@ void ContentsController::attach(AppStores& stores)
     m_content = stores.content();
     m_contentIndex = stores.contentIndex();
     m_storage = stores.services().storage;
-    connect(stores.content(), &BlocBase::stateChanged, this, &ContentsController::storeChanged);
-    connect(stores.content(), &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
+    connect(m_content, &BlocBase::stateChanged, this, &ContentsController::storeChanged);
+    connect(m_content, &ContentBloc::recordMarked, this, [this](ContentsType kind, const QString& id) {
         if (kind == m_kind)
             m_items.refreshRecord(id);
     });

@@ -27,8 +27,8 @@ void DetailController::attach(AppStores& stores)
     m_episodsBloc = stores.episods();
     m_catalogue = stores.services().content;
     m_util = stores.services().util;
-    connect(stores.episods(), &BlocBase::stateChanged, this, &DetailController::followEpisods);
-    connect(stores.episods(), &EpisodsBloc::recordMarked, this, &DetailController::followEpisods);
+    connect(m_episodsBloc, &BlocBase::stateChanged, this, &DetailController::followEpisods);
+    connect(m_episodsBloc, &EpisodsBloc::recordMarked, this, &DetailController::followEpisods);
 }
 
 void DetailController::setKind(const QString& kind)

@@ -38,7 +38,7 @@ void PlayerScreenController::attach(AppStores& stores)
     m_content = stores.content();
     m_episodsBloc = stores.episods();
     m_player = stores.services().player;
-    connect(stores.episods(), &BlocBase::stateChanged, this, [this] {
+    connect(m_episodsBloc, &BlocBase::stateChanged, this, [this] {
         m_strip.setRecords(seasonEpisods());
         emit stripChanged();
         publishSkips();

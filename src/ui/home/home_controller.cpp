@@ -55,7 +55,7 @@ HomeController::HomeController(AppStores* stores, QObject* parent) : HomeControl
 void HomeController::attach(AppStores& stores)
 {
     m_user = stores.user();
-    connect(stores.user(), &BlocBase::stateChanged, this, &HomeController::expiryChanged);
+    connect(m_user, &BlocBase::stateChanged, this, &HomeController::expiryChanged);
     m_tiles.setUtil(stores.services().util.get());
 }
 

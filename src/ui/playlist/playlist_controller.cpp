@@ -68,7 +68,7 @@ void PlaylistController::attach(AppStores& stores)
     m_playlist = stores.playlist();
     m_playlistRepository = stores.services().playlists;
     m_session = stores.services().session;
-    connect(stores.playlist(), &BlocBase::stateChanged, this, &PlaylistController::follow);
+    connect(m_playlist, &BlocBase::stateChanged, this, &PlaylistController::follow);
     follow();
 }
 

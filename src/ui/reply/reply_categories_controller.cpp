@@ -28,7 +28,7 @@ void ReplyCategoriesController::attach(AppStores& stores)
 {
     m_content = stores.content();
     m_hidden = stores.services().storage->hiddenCategories().setOf(ContentsType::channel);
-    connect(stores.content(), &BlocBase::stateChanged, this, &ReplyCategoriesController::refresh);
+    connect(m_content, &BlocBase::stateChanged, this, &ReplyCategoriesController::refresh);
     refresh();
 }
 

@@ -23,8 +23,8 @@ void SearchController::attach(AppStores& stores)
     m_content = stores.content();
     m_searchIndex = stores.searchIndex();
     m_hidden = stores.services().storage->hiddenCategories();
-    connect(stores.content(), &BlocBase::stateChanged, this, &SearchController::refresh);
-    connect(stores.content(), &ContentBloc::recordMarked, this,
+    connect(m_content, &BlocBase::stateChanged, this, &SearchController::refresh);
+    connect(m_content, &ContentBloc::recordMarked, this,
             [this](ContentsType kind, const QString& id) { (kind == ContentsType::movie ? m_movies : m_series).refreshRecord(id); });
     connect(stores.searchIndex(), &SearchIndexCache::indexed, this, &SearchController::refresh);
     refresh();

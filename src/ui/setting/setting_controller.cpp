@@ -96,9 +96,9 @@ void SettingController::attach(AppStores& stores)
     m_storage = stores.services().storage;
     m_theme = stores.theme();
     m_util = stores.services().util;
-    m_tiles.setUtil(stores.services().util.get());
+    m_tiles.setUtil(m_util.get());
     connect(stores.theme(), &BlocBase::stateChanged, this, &SettingController::themeChanged);
-    m_subtitleSize = static_cast<int>(stores.services().util->getSubtitleSize());
+    m_subtitleSize = static_cast<int>(m_util->getSubtitleSize());
 }
 
 int SettingController::languageDialogHeight(int count) { return std::min(50 * count + 50, kMaxLanguageDialogHeight); }
