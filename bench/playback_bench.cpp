@@ -9,6 +9,7 @@
 // be timed on the same files (bench/first_frame.py).
 
 #include "bench_util.h"
+#include "player_bench_setup.h"
 
 #include "player/mpv_engine.h"
 #include "player/mpv_video.h"
@@ -55,12 +56,7 @@ double cpuSeconds()
 
 int main(int argc, char* argv[])
 {
-    const bool gl = argc > 1 && QByteArray(argv[1]) == "gl";
-    if (!gl)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QIRO_MPV_OPTIONS"))
-        qputenv("QIRO_MPV_OPTIONS", "ao=null");
-    QQuickWindow::setGraphicsApi(gl ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
+    const bool gl = preparePlaybackBench(argc, argv);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 

@@ -14,6 +14,7 @@
 
 #include "bench_stores.h"
 #include "bench_util.h"
+#include "player_bench_setup.h"
 #include "picture_watch.h"
 
 #include "core/blocs/episods_bloc.h"
@@ -222,12 +223,7 @@ double idleStall(StallWatch& stall, int ms)
 
 int main(int argc, char* argv[])
 {
-    const bool gl = argc > 1 && QByteArray(argv[1]) == "gl";
-    if (!gl)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QIRO_MPV_OPTIONS"))
-        qputenv("QIRO_MPV_OPTIONS", "ao=null");
-    QQuickWindow::setGraphicsApi(gl ? QSGRendererInterface::OpenGL : QSGRendererInterface::Software);
+    const bool gl = preparePlaybackBench(argc, argv);
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     AppFonts::loadBundledFonts();
