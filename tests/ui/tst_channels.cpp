@@ -297,6 +297,8 @@ private slots:
 
         // By keyboard: Left and Right move between the lists, Up and Down from the focused row.
         auto focused = [&]() -> QQuickItem* { return qml.window->activeFocusItem(); };
+        // Opened, the keys are on the playing channel's row.
+        QTRY_VERIFY(focused() && focused()->objectName() == "channelRow");
         QList<QQuickItem*> categoryRows;
         QTRY_VERIFY(!qml.item("stack")->property("busy").toBool());
         QTRY_VERIFY((categoryRows = qml.items("categoryRow")).size() >= 3);

@@ -50,7 +50,16 @@ BackgroundWidget {
         asynchronous: true
         visible: !controller.loading && !controller.fullPlayer
         sourceComponent: splitComponent
+        onLoaded: root.focusPlayingRow()
     }
+    // Once the screen is in and its lists are made, the keys go to the playing channel's row, so
+    // that the arrows and Return work at once (as the movies screen's grid has them). Focus that
+    // is already somewhere inside the screen stays where it is.
+    function focusPlayingRow() {
+        if (root.activeFocus && splitLoader.item && root.StackView.status === StackView.Active)
+            splitLoader.item.focusRow(splitLoader.item.channelList, controller.channelPosition)
+    }
+    StackView.onActivated: focusPlayingRow()
     Component {
         id: splitComponent
     Item {
