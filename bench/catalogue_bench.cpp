@@ -140,7 +140,15 @@ int main(int argc, char* argv[])
             if (firstPeakKb == 0)
                 firstPeakKb = statusKb("VmHWM:");
         },
-        [&] { held.reset(); });
+        [&] {
+            // The player gives free memory back a moment after each load, while it holds the
+            // records (releaseFreeMemorySoon); the next load then replaces them.
+            if (held) {
+                releaseListReaders();
+                malloc_trim(0);
+            }
+            held.reset();
+        });
     std::printf("records: %lld movies, %lld series, %lld channels; categories %lld/%lld/%lld\n", (long long)held->movies.size(),
                 (long long)held->series.size(), (long long)held->channels.size(), (long long)held->a.size(), (long long)held->b.size(),
                 (long long)held->c.size());
@@ -148,7 +156,8 @@ int main(int argc, char* argv[])
     const long peakKb = statusKb("VmHWM:");
     const long heldKb = statusKb("VmRSS:");
     // What the records themselves hold: resident memory with and without them, free memory given
-    // back to the system both times (the workers' JSON parsers stay, counted in both).
+    // back to the system both times, as the player does after a load.
+    releaseListReaders();
     malloc_trim(0);
     const long heldTrimmedKb = statusKb("VmRSS:");
     auto kept = std::move(held);
@@ -201,13 +210,14 @@ int main(int argc, char* argv[])
     }
     report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
     report("load from the cache into records (six lists, marks merged)", load);
-    std::printf("%-62s %10.2f x (target <= 2.5)\n", "load / simdjson", load / simdjsonOnly);
+    std::printf("%-62s %10.2f x (target <= 2.0)\n", "load / simdjson", load / simdjsonOnly);
     std::printf("%-62s %10.0f\n", "page faults during a load (median of runs)", median(faults));
     report("longest UI-thread block during a load (median of runs)", median(gaps));
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
-    // A fresh process's first load is the player's case; later loads in a row also find memory
-    // that earlier ones freed on other threads, which the player gives back after each load
-    // (releaseFreeMemorySoon) and this loop does not.
+    // A fresh process's first load is the player's case. Later loads in a row also find memory
+    // that earlier ones freed on other threads; the loop gives it back after each load as the
+    // player does (releaseFreeMemorySoon), and the held figure right after the last load counts
+    // it before that.
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "peak during the first load, above the process before it",
                 (firstPeakKb - baseKb) / 1024.0, (firstPeakKb - baseKb) * 1024.0 / static_cast<double>(total));
     std::printf("%-62s %10.1f MB (%.1f MB above)\n", "peak memory of the process during all loads (VmHWM)", peakKb / 1024.0,
@@ -215,8 +225,10 @@ int main(int argc, char* argv[])
     std::printf("%-62s %10.1f MB\n", "resident memory holding the catalogue (VmRSS)", heldKb / 1024.0);
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "resident memory above the process before the loads", (heldKb - baseKb) / 1024.0,
                 (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
-    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (the rest: parsers kept by the workers)",
-                (heldTrimmedKb - releasedKb) / 1024.0, (heldTrimmedKb - releasedKb) * 1024.0 / static_cast<double>(total));
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "the same once free memory is given back, as the player does",
+                (heldTrimmedKb - baseKb) / 1024.0, (heldTrimmedKb - baseKb) * 1024.0 / static_cast<double>(total));
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records", (heldTrimmedKb - releasedKb) / 1024.0,
+                (heldTrimmedKb - releasedKb) * 1024.0 / static_cast<double>(total));
 
     return 0;
 }

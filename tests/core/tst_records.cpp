@@ -408,6 +408,11 @@ private slots:
             QCOMPARE(d.records[i]->title, title.arg(i));
             QCOMPARE(d.records[i]->categoryId, QString("3"));
         }
+        // The readers kept between lists are let go after a load; the next list makes new ones.
+        releaseListReaders();
+        const Decoded<ChannelModel> again = decodeChannels(sharedBytes(json), MarkSets {});
+        QCOMPARE(again.records.size(), count);
+        QCOMPARE(again.records.last()->title, title.arg(count - 1));
     }
 
     // A large answer stored before it is read is read while its text is given back: the records are

@@ -6,6 +6,7 @@
 #include "core/blocs/app_stores.h"
 #include "core/blocs/playlist_bloc.h"
 #include "core/net/image_network.h"
+#include "core/repositories/catalogue_decode.h"
 #include "core/repositories/content_repository.h"
 #include "core/repositories/player_repository.h"
 #include "core/repositories/storage_repository.h"
@@ -148,7 +149,7 @@ QCoro::Task<> ContentBloc::onLoad(LoadContents e)
     s.series = std::move(lists.series);
     s.channels = std::move(lists.channels);
     emitState(std::move(s));
-    releaseFreeMemorySoon();
+    releaseFreeMemorySoon(&releaseListReaders);
 }
 
 QCoro::Task<> ContentBloc::onWatched(WatchedContent e)

@@ -28,6 +28,49 @@ struct Built {
     static Built fail(TypeError e) { return Built {nullptr, std::move(e)}; }
 };
 
+// A list a record is given after it is built (a series' seasons and episodes once its details are
+// read, a channel's programmes once its guide is), absent until then. It holds one pointer: most
+// records never get one, and a list held in place would cost every record of a catalogue of
+// 100,000 its whole size. The same reading as std::optional: test it, then use `*` or `->`.
+template<class T>
+class LateList {
+public:
+    LateList() = default;
+    LateList(std::nullopt_t) { }
+    LateList(QList<T> list) : m_list(std::make_unique<QList<T>>(std::move(list))) { }
+    LateList(const LateList& other) : m_list(other.m_list ? std::make_unique<QList<T>>(*other.m_list) : nullptr) { }
+    LateList(LateList&&) noexcept = default;
+    LateList& operator=(const LateList& other)
+    {
+        if (this != &other)
+            m_list = other.m_list ? std::make_unique<QList<T>>(*other.m_list) : nullptr;
+        return *this;
+    }
+    LateList& operator=(LateList&&) noexcept = default;
+    LateList& operator=(QList<T> list)
+    {
+        m_list = std::make_unique<QList<T>>(std::move(list));
+        return *this;
+    }
+    LateList& operator=(std::nullopt_t)
+    {
+        m_list.reset();
+        return *this;
+    }
+
+    bool has_value() const { return m_list != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    QList<T>& operator*() { return *m_list; }
+    const QList<T>& operator*() const { return *m_list; }
+    QList<T>* operator->() { return m_list.get(); }
+    const QList<T>* operator->() const { return m_list.get(); }
+    QList<T> value_or(QList<T> otherwise) const { return m_list ? *m_list : std::move(otherwise); }
+    void reset() { m_list.reset(); }
+
+private:
+    std::unique_ptr<QList<T>> m_list;
+};
+
 struct CategoryModel {
     QString id;
     QString title;
@@ -66,7 +109,7 @@ struct ChannelModel {
     QString catchupSource;
     QString categoryId;
     QString m3uUrl;
-    std::optional<ProgramList> programs;
+    LateList<std::shared_ptr<ProgramModel>> programs;
     bool liked = false;
     bool watched = false;
     static Built<ChannelModel> fromJson(const RecordMap& m);
@@ -118,8 +161,8 @@ struct ContentModel {
     bool liked = false;
     bool watched = false;
     double progress = 0.0;
-    std::optional<SeasonList> seasons;
-    std::optional<EpisodList> episods;
+    LateList<std::shared_ptr<SeasonModel>> seasons;
+    LateList<std::shared_ptr<EpisodModel>> episods;
     static Built<ContentModel> fromJson(const RecordMap& m);
 
     // As for channels: the values a movie or series is built from, by the keys `fromJson` reads.

@@ -118,16 +118,17 @@ void convertRange(const std::vector<simdjson::dom::object>& items, std::size_t f
     }
 }
 
-// A large list is read a slice of about 256 KB at a time, by two threads at once. A parser holds
+// A large list is read a slice of about 128 KB at a time, by two threads at once. A parser holds
 // several times the text it last read (its index of the text, its tape, its copies of the strings):
 // parsing a 30 MB list whole would keep about 100 MB per worker thread between loads, a 1 MB
 // slice's parser 10-25 MB (measured: the player's peak while a large catalogue loads was 10 MB
-// higher with 1 MB slices than with these), while slices this size cost no more time to read.
+// higher with 1 MB slices than with 256 KB ones, and 256 KB slices cost 1.5 MB more at a load's
+// peak than these), while slices this size cost no more time to read.
 // Each slice is copied out of the text into the reader's own buffer (from the store's file directly
 // when the text lies there: a fresh mapping of it would cost a page fault per page at every load).
-// Readers (a parser and its buffer) are kept and lent out again, since fresh memory costs page
-// faults at every load too.
-constexpr std::size_t kSliceBytes = std::size_t {256} << 10;
+// Readers (a parser and its buffer) are kept and lent out again while a catalogue loads, since
+// fresh memory costs page faults at every list too (see releaseListReaders).
+constexpr std::size_t kSliceBytes = std::size_t {128} << 10;
 constexpr std::size_t kReadAhead = std::size_t {64} << 10;
 constexpr std::size_t kSliceFrom = 2 * kSliceBytes;
 constexpr std::size_t kLongestSlice = 8 * kSliceBytes;
@@ -155,6 +156,15 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_parsers.push_back(std::move(p));
+    }
+
+    void clear()
+    {
+        std::vector<std::unique_ptr<SliceParser>> kept;
+        {
+            std::lock_guard lock(m_mutex);
+            kept.swap(m_parsers);
+        }
     }
 
 private:
@@ -789,5 +799,7 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
         },
         mode);
 }
+
+void releaseListReaders() { slicePool().clear(); }
 
 } // namespace qiro

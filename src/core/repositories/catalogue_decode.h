@@ -111,4 +111,9 @@ Decoded<ChannelModel> decodeChannels(const store::SharedBytes& bytes, const Mark
 // a list answer that will be stored, known before its records are built.
 bool isLargeStorableList(const store::SharedBytes& bytes);
 
+// The slice readers (a parser and its buffer each, about 5 MB) are kept from list to list, since
+// fresh memory costs a page fault per page at every list; once a catalogue is loaded they are let
+// go with the rest of the free memory (the next load makes them again).
+void releaseListReaders();
+
 } // namespace qiro

@@ -8,6 +8,8 @@
 
 #include <malloc.h>
 
+#include <utility>
+
 namespace qiro {
 
 namespace {
@@ -21,17 +23,25 @@ void tuneAllocator()
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
 }
 
-void releaseFreeMemorySoon()
+void releaseFreeMemorySoon(void (*letGo)())
 {
     // One release for several loads in a row (the timer runs on the calling thread, the UI thread).
     static bool pending = false;
+    static void (*pendingLetGo)() = nullptr;
+    if (letGo)
+        pendingLetGo = letGo;
     if (pending)
         return;
     pending = true;
     QTimer::singleShot(kReleaseDelayMs, [] {
         pending = false;
+        void (*letGo)() = std::exchange(pendingLetGo, nullptr);
         // 2–20 ms for a large catalogue's leftovers; each arena is locked only while it is trimmed.
-        QThreadPool::globalInstance()->start([] { malloc_trim(0); });
+        QThreadPool::globalInstance()->start([letGo] {
+            if (letGo)
+                letGo();
+            malloc_trim(0);
+        });
     });
 }
 

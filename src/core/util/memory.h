@@ -13,6 +13,7 @@ void tuneAllocator();
 // held by the allocator (the setting above keeps them): they are given back to the system on a
 // worker, a moment after the load, when the cache writes and the indexes built after the load are
 // done with them. A later load faults its memory in again, on the workers that read it.
-void releaseFreeMemorySoon();
+// `letGo`, when given, drops memory kept for reuse first (it runs on the worker).
+void releaseFreeMemorySoon(void (*letGo)() = nullptr);
 
 } // namespace qiro

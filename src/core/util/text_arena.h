@@ -89,23 +89,24 @@ private:
     int m_recordSpare = 0;
 };
 
-// An allocator for std::allocate_shared that takes its memory from a TextArena's record blocks.
+// An allocator for std::allocate_shared that takes its memory from the record blocks of the
+// thread's current TextArena. It holds nothing, so a record's shared state does not keep a copy
+// of it (a word per record); it is used only inside makeRecord, while a Scope is active.
 template<class T>
 struct RecordAllocator {
     using value_type = T;
-    explicit RecordAllocator(TextArena* a) : arena(a) { }
+    RecordAllocator() = default;
     template<class U>
-    RecordAllocator(const RecordAllocator<U>& other) : arena(other.arena)
+    RecordAllocator(const RecordAllocator<U>&)
     { }
-    T* allocate(std::size_t n) { return static_cast<T*>(arena->allocateRecord(n * sizeof(T), alignof(T))); }
+    T* allocate(std::size_t n) { return static_cast<T*>(TextArena::current()->allocateRecord(n * sizeof(T), alignof(T))); }
     // The block is named in a header before the record: the arena may be gone by then.
     void deallocate(T* p, std::size_t) { TextArena::releaseRecord(p); }
     template<class U>
-    bool operator==(const RecordAllocator<U>& other) const
+    bool operator==(const RecordAllocator<U>&) const
     {
-        return arena == other.arena;
+        return true;
     }
-    TextArena* arena;
 };
 
 // A new record, in the current arena's record blocks when a TextArena::Scope is active.
@@ -113,8 +114,8 @@ template<class T, class... Args>
 std::shared_ptr<T> makeRecord(Args&&... args)
 {
     if constexpr (sizeof(T) + 64 <= TextArena::kLargestRecord) {
-        if (TextArena* arena = TextArena::current())
-            return std::allocate_shared<T>(RecordAllocator<T>(arena), std::forward<Args>(args)...);
+        if (TextArena::current())
+            return std::allocate_shared<T>(RecordAllocator<T>(), std::forward<Args>(args)...);
     }
     return std::make_shared<T>(std::forward<Args>(args)...);
 }
