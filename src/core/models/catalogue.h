@@ -36,7 +36,6 @@ template<class T>
 class LateList {
 public:
     LateList() = default;
-    LateList(std::nullopt_t) { }
     LateList(QList<T> list) : m_list(std::make_unique<QList<T>>(std::move(list))) { }
     LateList(const LateList& other) : m_list(other.m_list ? std::make_unique<QList<T>>(*other.m_list) : nullptr) { }
     LateList(LateList&&) noexcept = default;
@@ -52,11 +51,6 @@ public:
         m_list = std::make_unique<QList<T>>(std::move(list));
         return *this;
     }
-    LateList& operator=(std::nullopt_t)
-    {
-        m_list.reset();
-        return *this;
-    }
 
     bool has_value() const { return m_list != nullptr; }
     explicit operator bool() const { return has_value(); }
@@ -64,8 +58,6 @@ public:
     const QList<T>& operator*() const { return *m_list; }
     QList<T>* operator->() { return m_list.get(); }
     const QList<T>* operator->() const { return m_list.get(); }
-    QList<T> value_or(QList<T> otherwise) const { return m_list ? *m_list : std::move(otherwise); }
-    void reset() { m_list.reset(); }
 
 private:
     std::unique_ptr<QList<T>> m_list;
