@@ -249,7 +249,11 @@ int main(int argc, char* argv[])
         return 3;
     }
     configureMainWindow(window, session->appVersion);
+    // Activated as well as shown: a window manager does that by itself, but a session without one
+    // (a kiosk, a television box) would deliver the keys without the window ever becoming the
+    // focus window, and shortcuts (Tab between a screen's lists) then never fire.
     window->show();
+    window->requestActivate();
     // From here a termination request ends the event loop, so the stores are written and the socket
     // file goes; it is in place before the socket file exists. (A signal during start-up still ends
     // the program at once: the nested event loop of the start-up steps must not be ended early.)
