@@ -166,15 +166,29 @@ int main(int argc, char* argv[])
     malloc_trim(0);
     const long releasedKb = statusKb("VmRSS:");
 
+    // The speed against simdjson's parse of the same six texts. On a shared host the speed of the
+    // moment moves both alike, so each load is timed beside one parse (warm parser, alternating)
+    // and set against it; the memory figures above come from loads without a parser beside them.
     simdjson::dom::parser parser;
-    const double simdjsonOnly = medianMs(runs, [&] {
+    auto simdjsonParse = [&] {
         for (const auto& p : padded) {
             auto doc = parser.parse(p);
             if (doc.error())
                 std::abort();
         }
-    });
-
+    };
+    simdjsonParse();
+    std::vector<double> loads, references, ratios;
+    for (int run = 0; run < runs; ++run) {
+        double a = nowMs();
+        held = QCoro::waitFor(loadAll(repo));
+        loads.push_back(nowMs() - a);
+        held.reset();
+        a = nowMs();
+        simdjsonParse();
+        references.push_back(nowMs() - a);
+        ratios.push_back(loads.back() / references.back());
+    }
     // Where the time goes: each large list decoded alone (on this thread and the helper thread
     // it starts), against simdjson's parse of it; wall and processor time.
     {
@@ -208,9 +222,10 @@ int main(int argc, char* argv[])
                         median(cpu), dom, wall / dom);
         }
     }
-    report("simdjson DOM parse of the six texts (reference)", simdjsonOnly);
-    report("load from the cache into records (six lists, marks merged)", load);
-    std::printf("%-62s %10.2f x (target <= 2.0)\n", "load / simdjson", load / simdjsonOnly);
+    report("simdjson DOM parse of the six texts (reference)", median(references));
+    report("load from the cache into records (six lists, marks merged)", median(loads));
+    std::printf("%-62s %10.2f x (target <= 2.0)\n", "load / simdjson (each load against the parse after it)", median(ratios));
+    report("load, median of the memory runs above (first load included)", load);
     std::printf("%-62s %10.0f\n", "page faults during a load (median of runs)", median(faults));
     report("longest UI-thread block during a load (median of runs)", median(gaps));
     report("longest UI-thread block during a load (worst run)", *std::max_element(gaps.begin(), gaps.end()));
