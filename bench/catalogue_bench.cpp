@@ -45,6 +45,18 @@ long statusKb(const char* field)
     return 0;
 }
 
+// The allocator's bytes in use.
+std::size_t liveBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Objects whose deletion was deferred while a load was awaited are deleted now, as the player's event
+// loop does as soon as the load is done: the watchers of the awaited futures among them, which hold
+// the last list's result until they go.
+void deleteLaterNow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 struct Loaded {
     CategoryList a, b, c;
     ContentList movies, series;
@@ -133,6 +145,7 @@ int main(int argc, char* argv[])
             rusage before {};
             getrusage(RUSAGE_SELF, &before);
             held = QCoro::waitFor(loadAll(repo));
+            deleteLaterNow();
             rusage after {};
             getrusage(RUSAGE_SELF, &after);
             faults.push_back(static_cast<double>(after.ru_minflt - before.ru_minflt));
@@ -155,16 +168,16 @@ int main(int argc, char* argv[])
 
     const long peakKb = statusKb("VmHWM:");
     const long heldKb = statusKb("VmRSS:");
-    // What the records themselves hold: resident memory with and without them, free memory given
-    // back to the system both times, as the player does after a load.
+    // Free memory given back to the system, as the player does after a load; then what the records
+    // themselves hold: the allocator's live bytes with and without them. (Resident memory cannot
+    // tell: the allocator gives back free pages inside a worker thread's arena but not the free
+    // space at its end, where the records of a list read last lie.)
     releaseListReaders();
     malloc_trim(0);
     const long heldTrimmedKb = statusKb("VmRSS:");
-    auto kept = std::move(held);
+    const std::size_t liveWithRecords = liveBytes();
     held.reset();
-    kept.reset();
-    malloc_trim(0);
-    const long releasedKb = statusKb("VmRSS:");
+    const std::size_t liveWithout = liveBytes();
 
     // The speed against simdjson's parse of the same six texts. On a shared host the speed of the
     // moment moves both alike, so each load is timed beside one parse (warm parser, alternating)
@@ -182,6 +195,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run) {
         double a = nowMs();
         held = QCoro::waitFor(loadAll(repo));
+        deleteLaterNow();
         loads.push_back(nowMs() - a);
         held.reset();
         a = nowMs();
@@ -242,8 +256,9 @@ int main(int argc, char* argv[])
                 (heldKb - baseKb) * 1024.0 / static_cast<double>(total));
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "the same once free memory is given back, as the player does",
                 (heldTrimmedKb - baseKb) / 1024.0, (heldTrimmedKb - baseKb) * 1024.0 / static_cast<double>(total));
-    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records", (heldTrimmedKb - releasedKb) / 1024.0,
-                (heldTrimmedKb - releasedKb) * 1024.0 / static_cast<double>(total));
+    const double records = static_cast<double>(liveWithRecords - liveWithout);
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (the allocator's live bytes)", records / 1048576.0,
+                records / static_cast<double>(total));
 
     return 0;
 }

@@ -43,8 +43,8 @@ void TextArena::newRecordBlock()
     m_recordUsed = kRecordHeader;
 }
 
-// Each record is preceded by the address of its block (a header as wide as the strictest alignment,
-// so that the record after it stays aligned).
+// Each record is preceded by the address of its block (a pointer wide, so that the record after it
+// stays aligned as its type needs).
 void* TextArena::allocateRecord(std::size_t bytes, std::size_t align)
 {
     if (bytes > kLargestRecord || align > kRecordHeader)

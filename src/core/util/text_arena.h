@@ -61,7 +61,9 @@ public:
     static void releaseRecord(void* p);
     static constexpr std::size_t kRecordBlockBytes = 256 * 1024;
     static constexpr std::size_t kLargestRecord = 4096;
-    static constexpr std::size_t kRecordHeader = alignof(std::max_align_t);
+    // A record's header names its block: one pointer, which also keeps the record after it aligned
+    // for every record type (none needs more than a pointer's alignment; makeRecord checks).
+    static constexpr std::size_t kRecordHeader = sizeof(void*);
 
 private:
     // Read for every text and record made: kept inline so that reading it costs no call.
@@ -113,7 +115,7 @@ struct RecordAllocator {
 template<class T, class... Args>
 std::shared_ptr<T> makeRecord(Args&&... args)
 {
-    if constexpr (sizeof(T) + 64 <= TextArena::kLargestRecord) {
+    if constexpr (sizeof(T) + 64 <= TextArena::kLargestRecord && alignof(T) <= TextArena::kRecordHeader) {
         if (TextArena::current())
             return std::allocate_shared<T>(RecordAllocator<T>(), std::forward<Args>(args)...);
     }
