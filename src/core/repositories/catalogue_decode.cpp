@@ -158,12 +158,13 @@ public:
         m_parsers.push_back(std::move(p));
     }
 
+    // Lets go of every reader not lent out; they are freed after the lock is given up.
     void clear()
     {
-        std::vector<std::unique_ptr<SliceParser>> kept;
+        std::vector<std::unique_ptr<SliceParser>> leaving;
         {
             std::lock_guard lock(m_mutex);
-            kept.swap(m_parsers);
+            leaving.swap(m_parsers);
         }
     }
 
