@@ -295,7 +295,8 @@ private slots:
             const int read = r.lists.channels.size() + r.lists.movies.size();
             QVERIFY2(read > 0, qPrintable(path));
             for (const auto& c : r.lists.channels)
-                QVERIFY2(c->m3uUrl.contains("http:") || c->m3uUrl.contains("https:"), qPrintable(path + ": " + c->m3uUrl));
+                QVERIFY2(c->m3uUrl.toString().contains("http:") || c->m3uUrl.toString().contains("https:"),
+                         qPrintable(path + ": " + c->m3uUrl));
         }
     }
 
@@ -461,7 +462,7 @@ private slots:
         QCOMPARE(r.entries, 54172);
         int https = 0, unknown = 0;
         for (const auto& c : r.lists.channels) {
-            https += c->m3uUrl.startsWith("https:");
+            https += c->m3uUrl.toString().startsWith("https:");
             unknown += c->title == "Unknown";
         }
         for (const auto& m : r.lists.movies)

@@ -547,19 +547,39 @@ private slots:
     {
         QFETCH(QByteArray, utf8);
         const QString expected = QString::fromUtf8(utf8);
+        const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         QStringList kept;
+        QList<RecordText> keptUtf8;
         {
             TextArena arena;
             TextArena::Scope scope(arena);
             // Enough texts to fill more than one block, with the tested one among them.
             const std::string filler(1000, 'f');
             for (int i = 0; i < 600; ++i) {
-                kept << toQString(i == 300 ? std::string_view(utf8.constData(), utf8.size()) : std::string_view(filler));
+                kept << toQString(i == 300 ? view : std::string_view(filler));
+                keptUtf8 << RecordText::fromUtf8(i == 300 ? view : std::string_view(filler));
                 if (i == 300)
                     QCOMPARE(kept.last(), expected);
             }
         }
         QCOMPARE(TextArena::current(), nullptr);
+
+        // The same text kept in UTF-8, from the arena's blocks and made alone, reads as Qt's own
+        // and outlives the arena; a copy outlives the rest of its block, let go on another thread.
+        const RecordText made[] = {keptUtf8[300], RecordText::fromUtf8(view), RecordText(expected)};
+        for (const RecordText& t : made) {
+            QCOMPARE(t.toString(), expected);
+            QVERIFY(t == expected);
+            QCOMPARE(t.isEmpty(), utf8.isEmpty());
+        }
+        QVERIFY(made[0] == made[1]);
+        QCOMPARE(keptUtf8[299].toString(), QString(1000, 'f'));
+        RecordText copy = keptUtf8[300];
+        std::thread([&keptUtf8] { keptUtf8.clear(); }).join();
+        QCOMPARE(copy.toString(), expected);
+        copy = RecordText();
+        QVERIFY(copy.isEmpty());
+        QVERIFY(copy.toString().isNull());
         QString text = kept[300];
         QCOMPARE(text, expected);
         QCOMPARE(text.utf16()[text.size()], u'\0');
@@ -620,6 +640,14 @@ private slots:
         auto plain = makeRecord<ContentModel>();
         plain->title = QStringLiteral("plain");
         QCOMPARE(plain->title, QStringLiteral("plain"));
+
+        // A UTF-8 text past the longest kept is cut where a character starts, in an arena or not.
+        const std::string tooLong = std::string(TextArena::kMaxTextBytes - 1, 'x') + "\xc3\xa9";
+        const auto longest = static_cast<std::size_t>(TextArena::kMaxTextBytes - 1);
+        QCOMPARE(RecordText::fromUtf8(tooLong).utf8().size(), longest);
+        TextArena arena;
+        TextArena::Scope scope(arena);
+        QCOMPARE(RecordText::fromUtf8(tooLong).utf8().size(), longest);
     }
 };
 

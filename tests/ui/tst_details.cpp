@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(d->episods()->count(), 0);
 
         // On the screen the series keeps its trailer and favourite buttons; only the lists are left out.
-        show->trailer = "abc123";
+        show->trailer = QStringLiteral("abc123");
         test::QmlWindow qml(m_stores.get(), "Details.qml", {{"kind", "series"}, {"itemId", show->id}});
         QVERIFY(qml.show(true));
         QTRY_VERIFY(qml.item("detailScreen"));

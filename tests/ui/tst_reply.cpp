@@ -447,11 +447,15 @@ private slots:
         // The address the devserver was asked: the programme's start and its length.
         const int day = controller->selectedDay();
         const QString title = controller->programmes()->at(row).title;
-        std::shared_ptr<ProgramModel> shown;
+        // The day's programmes in the guide's order, as its rows are (a title can come back later
+        // the same day).
+        ProgramList ofDay;
         for (const auto& p : controller->guide()->programs())
-            if (ReplyProgramsController::dayLabel(*p) == controller->days().at(day) && UtilRepository::programTitle(*p) == title)
-                shown = p;
-        QVERIFY(shown);
+            if (ReplyProgramsController::dayLabel(*p) == controller->days().at(day))
+                ofDay << p;
+        QVERIFY(row < ofDay.size());
+        const std::shared_ptr<ProgramModel> shown = ofDay.at(row);
+        QCOMPARE(UtilRepository::programTitle(*shown), title);
         const qint64 start = shown->startTimestamp.toLongLong();
         const qint64 minutes = (shown->stopTimestamp.toLongLong() - start + 59) / 60;
         const QString asked = " archive stream=1 start="

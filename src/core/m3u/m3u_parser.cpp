@@ -257,7 +257,6 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
 {
     static const QString kTs = QStringLiteral("ts");
     static const QString kMp4 = QStringLiteral("mp4");
-    static const QString kZero = QStringLiteral("0");
     static const QString kNoRating = QStringLiteral("0.0");
 
     if (e.url.empty()) {
@@ -279,10 +278,10 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
         auto m = makeRecord<ContentModel>();
         m->id = id;
         m->title = titleOf(name);
-        m->icon = toQString(attrs.logo);
+        m->icon = RecordText::fromUtf8(attrs.logo);
         m->rating = kNoRating;
-        m->addedAt = kZero;
-        m->m3uUrl = toQString(url);
+        m->addedAt = RecordText::fromUtf8("0");
+        m->m3uUrl = RecordText::fromUtf8(url);
         m->liked = marks.favoriteMovies.contains(id);
         m->watched = marks.watchedMovies.contains(id);
         out.kind = ParsedEntry::Kind::Movie;
@@ -295,9 +294,9 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
         auto c = makeRecord<ChannelModel>();
         c->id = id;
         c->title = titleOf(name);
-        c->icon = toQString(attrs.logo);
+        c->icon = RecordText::fromUtf8(attrs.logo);
         c->extension = kTs;
-        c->m3uUrl = toQString(url);
+        c->m3uUrl = RecordText::fromUtf8(url);
         readCatchup(attrs, *c);
         out.tvgId = attrs.tvgId;
         c->liked = marks.favoriteChannels.contains(id);
@@ -323,10 +322,10 @@ void readEntry(const Entry& e, std::size_t index, const M3uMarks& marks, ParsedE
     auto ep = makeRecord<EpisodModel>();
     ep->id = id;
     ep->title = toQString(name);
-    ep->icon = toQString(attrs.logo);
+    ep->icon = RecordText::fromUtf8(attrs.logo);
     ep->season = toQString(digits);
     ep->extension = kMp4;
-    ep->m3uUrl = toQString(url);
+    ep->m3uUrl = RecordText::fromUtf8(url);
     out.kind = ParsedEntry::Kind::Episode;
     out.episode = std::move(ep);
 }
@@ -414,7 +413,6 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
     // In playlist order: categories by first appearance, and episodes grouped into series while
     // they follow each other.
     static const QString kSeason = QStringLiteral("Season ");
-    static const QString kZero = QStringLiteral("0");
     static const QString kNoRating = QStringLiteral("0.0");
     CategoryIndex liveIndex, movieIndex, seriesIndex;
     SeasonList currentSeasons;
@@ -456,7 +454,7 @@ M3uParseResult parseM3u(std::string_view text, const M3uMarks& marks, const Spec
                 series->categoryId = categoryId;
                 series->title = titleOf(p.seriesTitle);
                 series->rating = kNoRating;
-                series->addedAt = kZero;
+                series->addedAt = RecordText::fromUtf8("0");
                 series->liked = marks.favoriteSeries.contains(seriesId);
                 series->watched = marks.watchedSeries.contains(seriesId);
                 closeSeries();

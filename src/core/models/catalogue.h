@@ -88,8 +88,8 @@ using ProgramList = QList<std::shared_ptr<ProgramModel>>;
 struct ChannelModel {
     QString id;
     QString title;
-    QString icon;
-    QString addedAt;
+    RecordText icon;
+    RecordText addedAt;
     QString extension;
     bool tvArchive = false;
     // How many days back the server keeps its programmes (Xtream "tv_archive_duration"; an M3U
@@ -100,7 +100,7 @@ struct ChannelModel {
     QString catchupMode;
     QString catchupSource;
     QString categoryId;
-    QString m3uUrl;
+    RecordText m3uUrl;
     LateList<std::shared_ptr<ProgramModel>> programs;
     bool liked = false;
     bool watched = false;
@@ -126,11 +126,11 @@ struct EpisodModel {
     QString id;
     QString seriesId;
     QString title;
-    QString icon;
+    RecordText icon;
     QString season;
     QString extension;
-    QString addedAt;
-    QString m3uUrl;
+    RecordText addedAt;
+    RecordText m3uUrl;
     bool liked = false;
     bool watched = false;
     double progress = 0.0;
@@ -144,12 +144,12 @@ struct ContentModel {
     QString id;
     QString categoryId;
     QString title;
-    QString icon;
+    RecordText icon;
     QString rating;
     QString extension;
-    QString addedAt;
-    QString m3uUrl;
-    QString trailer;
+    RecordText addedAt;
+    RecordText m3uUrl;
+    RecordText trailer;
     bool liked = false;
     bool watched = false;
     double progress = 0.0;

@@ -68,13 +68,13 @@ QVariant ContentListModel::roleData(const ContentModel& r, int role)
     switch (role) {
     case IdRole: return r.id;
     case TitleRole: return r.title;
-    case IconRole: return r.icon;
+    case IconRole: return r.icon.toString();
     case CategoryIdRole: return r.categoryId;
     case RatingRole: return r.rating;
     case ExtensionRole: return r.extension;
-    case AddedAtRole: return r.addedAt;
-    case TrailerRole: return r.trailer;
-    case UrlRole: return r.m3uUrl;
+    case AddedAtRole: return r.addedAt.toString();
+    case TrailerRole: return r.trailer.toString();
+    case UrlRole: return r.m3uUrl.toString();
     case LikedRole: return r.liked;
     case WatchedRole: return r.watched;
     case ProgressRole: return r.progress;
@@ -93,11 +93,11 @@ QVariant ChannelListModel::roleData(const ChannelModel& r, int role)
     switch (role) {
     case IdRole: return r.id;
     case TitleRole: return r.title;
-    case IconRole: return r.icon;
+    case IconRole: return r.icon.toString();
     case CategoryIdRole: return r.categoryId;
     case ExtensionRole: return r.extension;
-    case AddedAtRole: return r.addedAt;
-    case UrlRole: return r.m3uUrl;
+    case AddedAtRole: return r.addedAt.toString();
+    case UrlRole: return r.m3uUrl.toString();
     case LikedRole: return r.liked;
     case WatchedRole: return r.watched;
     case ArchiveRole: return r.tvArchive;
@@ -132,11 +132,11 @@ QVariant EpisodListModel::roleData(const EpisodModel& r, int role)
     switch (role) {
     case IdRole: return r.id;
     case TitleRole: return r.title;
-    case IconRole: return r.icon;
+    case IconRole: return r.icon.toString();
     case SeasonRole: return r.season;
     case SeriesIdRole: return r.seriesId;
     case ExtensionRole: return r.extension;
-    case UrlRole: return r.m3uUrl;
+    case UrlRole: return r.m3uUrl.toString();
     case LikedRole: return r.liked;
     case WatchedRole: return r.watched;
     case ProgressRole: return r.progress;

@@ -96,6 +96,11 @@ bool text(const RecordMap& m, std::string_view key, const QString& fallback, QSt
     return text(valueOf(m, key), key, fallback, out, error);
 }
 
+bool text(const RecordMap& m, std::string_view key, std::string_view fallback, RecordText& out, TypeError& error)
+{
+    return text(valueOf(m, key), key, fallback, out, error);
+}
+
 bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error)
 {
     return requiredText(valueOf(m, key), key, out, error);

@@ -111,6 +111,8 @@ namespace field {
 // A JSON string, or `fallback` when absent; any other type is an error. (Fallbacks are QStringLiterals:
 // sharing their static text costs no allocation per record.)
 bool text(const RecordMap& m, std::string_view key, const QString& fallback, QString& out, TypeError& error);
+// The same kept in UTF-8; an empty fallback leaves the text empty.
+bool text(const RecordMap& m, std::string_view key, std::string_view fallback, RecordText& out, TypeError& error);
 // A JSON string that must be present.
 bool requiredText(const RecordMap& m, std::string_view key, QString& out, TypeError& error);
 // The text form; `absent` stands in when the key is absent or null ("null" when not given).
@@ -124,6 +126,7 @@ bool number(const RecordMap& m, std::string_view key, double& out, TypeError& er
 // value counts as absent.
 // (The first three are inline: every record of a list calls them several times.)
 bool text(const JsonField& f, std::string_view key, const QString& fallback, QString& out, TypeError& error);
+bool text(const JsonField& f, std::string_view key, std::string_view fallback, RecordText& out, TypeError& error);
 bool flag(const JsonField& f, std::string_view key, bool& out, TypeError& error);
 bool number(const JsonField& f, std::string_view key, double& out, TypeError& error);
 bool requiredText(const JsonField& f, std::string_view key, QString& out, TypeError& error);
@@ -202,6 +205,20 @@ inline bool text(const JsonField& f, std::string_view key, const QString& fallba
         return false;
     }
     out = f.qstring();
+    return true;
+}
+
+inline bool text(const JsonField& f, std::string_view key, std::string_view fallback, RecordText& out, TypeError& error)
+{
+    if (f.kind == JsonField::Kind::Null) {
+        out = RecordText::fromUtf8(fallback);
+        return true;
+    }
+    if (f.kind != JsonField::Kind::String) {
+        typeError(error, key, f, "text");
+        return false;
+    }
+    out = f.shared ? RecordText(*f.shared) : RecordText::fromUtf8(f.s);
     return true;
 }
 

@@ -12,6 +12,120 @@ TextArena::~TextArena()
 {
     release();
     releaseRecordBlock();
+    releaseUtf8Block();
+}
+
+namespace {
+// The first text of a UTF-8 block starts here (its count of references comes first).
+constexpr std::size_t kUtf8First = alignof(std::max_align_t);
+static_assert(kUtf8First >= sizeof(RecordText::Refs));
+constexpr std::size_t kUtf8BlockBytes = 256 * 1024;
+// Every text takes at least its header.
+constexpr int kMostUtf8Texts = static_cast<int>(kUtf8BlockBytes / RecordText::kHeader);
+
+void writeHeader(char* at, std::size_t back, std::size_t length)
+{
+    const auto b = static_cast<std::uint32_t>(back);
+    const auto n = static_cast<std::uint32_t>(length);
+    std::memcpy(at, &b, sizeof b);
+    std::memcpy(at + sizeof b, &n, sizeof n);
+}
+} // namespace
+
+std::string_view RecordText::cut(std::string_view utf8)
+{
+    if (static_cast<qsizetype>(utf8.size()) <= TextArena::kMaxTextBytes)
+        return utf8;
+    std::size_t cut = TextArena::kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return utf8.substr(0, cut);
+}
+
+RecordText RecordText::alone(std::string_view utf8)
+{
+    void* memory = std::malloc(kUtf8First + kHeader + utf8.size());
+    if (!memory)
+        throw std::bad_alloc();
+    new (memory) Refs(1);
+    char* at = static_cast<char*>(memory) + kUtf8First;
+    writeHeader(at, kUtf8First, utf8.size());
+    std::memcpy(at + kHeader, utf8.data(), utf8.size());
+    return RecordText(at);
+}
+
+RecordText RecordText::fromUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    if (TextArena* arena = TextArena::current())
+        return arena->makeUtf8(utf8);
+    return alone(cut(utf8));
+}
+
+RecordText::RecordText(QStringView text)
+{
+    if (!text.isEmpty()) {
+        const QByteArray utf8 = text.toUtf8();
+        *this = fromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
+}
+
+QString RecordText::toString() const
+{
+    const std::string_view bytes = utf8();
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void RecordText::deref() noexcept
+{
+    Refs* refs = block();
+    if (refs->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::free(refs); // the count needs no destruction
+    }
+}
+
+void TextArena::releaseUtf8Block()
+{
+    if (m_utf8Block) {
+        const int drop = m_utf8Spare + 1; // the spare references and the arena's own
+        if (m_utf8Block->fetch_sub(drop, std::memory_order_acq_rel) == drop) {
+            std::free(m_utf8Block);
+        }
+    }
+    m_utf8Block = nullptr;
+    m_utf8Used = 0;
+    m_utf8Spare = 0;
+}
+
+void TextArena::newUtf8Block()
+{
+    releaseUtf8Block();
+    void* memory = std::malloc(kUtf8BlockBytes);
+    if (!memory)
+        throw std::bad_alloc();
+    m_utf8Block = new (memory) RecordText::Refs(1 + kMostUtf8Texts);
+    m_utf8Spare = kMostUtf8Texts;
+    m_utf8Used = kUtf8First;
+}
+
+RecordText TextArena::makeUtf8(std::string_view utf8)
+{
+    utf8 = RecordText::cut(utf8);
+    if (utf8.empty())
+        return {};
+    // A long text would waste the rest of a block.
+    if (static_cast<qsizetype>(utf8.size()) > kLongText)
+        return RecordText::alone(utf8);
+    const std::size_t bytes = RecordText::kHeader + utf8.size();
+    if (!m_utf8Block || m_utf8Used + bytes > kUtf8BlockBytes)
+        newUtf8Block();
+    char* at = reinterpret_cast<char*>(m_utf8Block) + m_utf8Used;
+    writeHeader(at, m_utf8Used, utf8.size());
+    std::memcpy(at + RecordText::kHeader, utf8.data(), utf8.size());
+    m_utf8Used += bytes;
+    --m_utf8Spare;
+    return RecordText(at);
 }
 
 // Every record takes at least its header and one more such unit.

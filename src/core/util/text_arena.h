@@ -3,15 +3,98 @@
 
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
+#include <QUtf8StringView>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
 
 namespace qiro {
+
+class TextArena;
+
+// A record's text kept as it arrived, in UTF-8, one pointer wide: for the long texts a record only
+// hands on (picture and stream addresses, dates, trailers), which a list model, a player or a
+// screen reads a few at a time. Half the bytes of the same QString and a sixth of its handle.
+//
+// The bytes live in blocks of many texts (see TextArena::makeUtf8) or, made outside an arena, in a
+// block of their own; each text holds a reference to its block, and a copy shares it.
+// An empty text holds nothing: empty and absent are one value (toString() gives a null QString).
+class RecordText {
+public:
+    RecordText() noexcept = default;
+    // The UTF-8 of `text`, made in the thread's arena while one is active.
+    explicit RecordText(QStringView text);
+    // `utf8` as it is, made in the thread's arena while one is active (cut as TextArena::make cuts).
+    static RecordText fromUtf8(std::string_view utf8);
+
+    RecordText(const RecordText& other) noexcept : m_text(other.m_text)
+    {
+        if (m_text)
+            block()->fetch_add(1, std::memory_order_relaxed);
+    }
+    RecordText(RecordText&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) { }
+    RecordText& operator=(const RecordText& other) noexcept
+    {
+        RecordText(other).swap(*this);
+        return *this;
+    }
+    RecordText& operator=(RecordText&& other) noexcept
+    {
+        RecordText(std::move(other)).swap(*this);
+        return *this;
+    }
+    RecordText& operator=(QStringView text) { return *this = RecordText(text); }
+    ~RecordText()
+    {
+        if (m_text)
+            deref();
+    }
+    void swap(RecordText& other) noexcept { std::swap(m_text, other.m_text); }
+
+    bool isEmpty() const noexcept { return m_text == nullptr; }
+    std::string_view utf8() const noexcept
+    {
+        if (!m_text)
+            return {};
+        std::uint32_t length;
+        std::memcpy(&length, m_text + sizeof(std::uint32_t), sizeof length);
+        return {m_text + kHeader, length};
+    }
+    QString toString() const;
+    // Where a QString is wanted (a text made for each reading: keep it when it is read often).
+    operator QString() const { return toString(); }
+
+    friend bool operator==(const RecordText& a, const RecordText& b) noexcept { return a.utf8() == b.utf8(); }
+    friend bool operator==(const RecordText& a, const QString& b) noexcept { return QAnyStringView::equal(QUtf8StringView(a.utf8()), b); }
+
+    // Before the bytes: how far back the block starts, and the length (each 32 bits, unaligned).
+    static constexpr std::size_t kHeader = 2 * sizeof(std::uint32_t);
+    // A block's count of references, at its start.
+    using Refs = std::atomic<int>;
+
+private:
+    friend class TextArena;
+    explicit RecordText(const char* text) noexcept : m_text(text) { }
+    Refs* block() const noexcept
+    {
+        std::uint32_t back;
+        std::memcpy(&back, m_text, sizeof back);
+        return reinterpret_cast<Refs*>(const_cast<char*>(m_text) - back);
+    }
+    void deref() noexcept;
+    // A text of its own block, for one made outside an arena or too long to share one.
+    static RecordText alone(std::string_view utf8);
+    static std::string_view cut(std::string_view utf8);
+
+    const char* m_text = nullptr;
+};
 
 // Makes the texts of a catalogue's records without one heap block per text: the UTF-16 of many
 // texts is laid one after the other in large shared blocks, and each QString points into its block
@@ -36,6 +119,8 @@ public:
     // title, address or description of a record comes near that, and a server that sends a text of
     // tens of megabytes would otherwise cost twice that again in UTF-16 for every such text.
     QString make(std::string_view utf8);
+    // The same text kept in UTF-8 (see RecordText), laid in blocks of their own the same way.
+    RecordText makeUtf8(std::string_view utf8);
 
     // The arena that `toQString` uses on this thread, for the life of the scope.
     class Scope {
@@ -76,6 +161,8 @@ private:
     void release();
     void newRecordBlock();
     void releaseRecordBlock();
+    void newUtf8Block();
+    void releaseUtf8Block();
     static void derefRecordBlock(RecordBlock* block);
 
     // A block's count of references is raised once, when it is made, by as many as it can have
@@ -89,6 +176,9 @@ private:
     RecordBlock* m_recordBlock = nullptr;
     std::size_t m_recordUsed = 0;
     int m_recordSpare = 0;
+    RecordText::Refs* m_utf8Block = nullptr;
+    std::size_t m_utf8Used = 0;
+    int m_utf8Spare = 0;
 };
 
 // An allocator for std::allocate_shared that takes its memory from the record blocks of the
