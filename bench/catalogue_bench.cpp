@@ -156,10 +156,8 @@ int main(int argc, char* argv[])
         [&] {
             // The player gives free memory back a moment after each load, while it holds the
             // records (releaseFreeMemorySoon); the next load then replaces them.
-            if (held) {
-                releaseListReaders();
-                malloc_trim(0);
-            }
+            if (held)
+                releaseFreeMemory(&releaseListReaders);
             held.reset();
         });
     std::printf("records: %lld movies, %lld series, %lld channels; categories %lld/%lld/%lld\n", (long long)held->movies.size(),
@@ -172,8 +170,7 @@ int main(int argc, char* argv[])
     // themselves hold: the allocator's live bytes with and without them. (Resident memory cannot
     // tell: the allocator gives back free pages inside a worker thread's arena but not the free
     // space at its end, where the records of a list read last lie.)
-    releaseListReaders();
-    malloc_trim(0);
+    releaseFreeMemory(&releaseListReaders);
     const long heldTrimmedKb = statusKb("VmRSS:");
     const std::size_t liveWithRecords = liveBytes();
     held.reset();

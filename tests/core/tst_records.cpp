@@ -7,6 +7,7 @@
 #include "core/net/json.h"
 #include "core/net/json_doc.h"
 #include "core/repositories/catalogue_decode.h"
+#include "core/util/memory.h"
 #include "core/util/text_arena.h"
 #include "support/peak_memory.h"
 
@@ -648,6 +649,33 @@ private slots:
         TextArena arena;
         TextArena::Scope scope(arena);
         QCOMPARE(RecordText::fromUtf8(tooLong).utf8().size(), longest);
+    }
+
+    // A catalogue's records, made on a worker and dropped, are given back to the system when free
+    // memory is released, with the allocator set to keep freed memory for the next load as the
+    // player sets it: none of their memory stays in the worker's heap.
+    void droppedRecordsAreGivenBack()
+    {
+        if (!test::kMemoryIsMeasurable)
+            QSKIP("memory cannot be measured under AddressSanitizer");
+        tuneAllocator();
+        releaseFreeMemory();
+        const qint64 before = test::statusKilobytes("VmRSS:");
+        std::vector<std::shared_ptr<ContentModel>> made(100000);
+        std::thread([&made] {
+            TextArena arena;
+            TextArena::Scope scope(arena);
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                made[i] = makeRecord<ContentModel>();
+                made[i]->icon = RecordText::fromUtf8("http://pictures.example/poster/" + std::to_string(i) + ".jpg");
+            }
+        }).join();
+        const qint64 holding = test::statusKilobytes("VmRSS:") - before;
+        QVERIFY2(holding > 20 * 1024, qPrintable(QString("the records hold %1 KB").arg(holding)));
+        made.clear();
+        releaseFreeMemory();
+        const qint64 kept = test::statusKilobytes("VmRSS:") - before;
+        QVERIFY2(kept < 2 * 1024, qPrintable(QString("%1 of %2 KB still held").arg(kept).arg(holding)));
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "memory.h"
 
+#include "text_arena.h"
+
 #include <QThreadPool>
 #include <QTimer>
 
@@ -37,12 +39,16 @@ void releaseFreeMemorySoon(void (*letGo)())
         pending = false;
         void (*letGo)() = std::exchange(pendingLetGo, nullptr);
         // 2–20 ms for a large catalogue's leftovers; each arena is locked only while it is trimmed.
-        QThreadPool::globalInstance()->start([letGo] {
-            if (letGo)
-                letGo();
-            malloc_trim(0);
-        });
+        QThreadPool::globalInstance()->start([letGo] { releaseFreeMemory(letGo); });
     });
+}
+
+void releaseFreeMemory(void (*letGo)())
+{
+    if (letGo)
+        letGo();
+    TextArena::releaseSpareBlocks();
+    malloc_trim(0);
 }
 
 } // namespace qiro

@@ -16,4 +16,8 @@ void tuneAllocator();
 // `letGo`, when given, drops memory kept for reuse first (it runs on the worker).
 void releaseFreeMemorySoon(void (*letGo)() = nullptr);
 
+// The same at once, on the calling thread: `letGo`, the blocks kept for the next catalogue's
+// records, then the allocator's free memory.
+void releaseFreeMemory(void (*letGo)() = nullptr);
+
 } // namespace qiro

@@ -3,10 +3,76 @@
 
 #include "text_arena.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace qiro {
+
+namespace {
+
+// Blocks of kRecordBlockBytes mapped from the system; freed ones are kept for reuse until
+// releaseSpareBlocks, so that loads in a row neither map nor fault their memory in again.
+class BlockPool {
+public:
+    static BlockPool& instance()
+    {
+        static auto* pool = new BlockPool; // never destroyed: records may outlive static destruction
+        return *pool;
+    }
+    void* take()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            if (!m_spare.empty()) {
+                void* block = m_spare.back();
+                m_spare.pop_back();
+                return block;
+            }
+        }
+        void* block = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+        return block;
+    }
+    void give(void* block) noexcept
+    {
+        {
+            std::lock_guard lock(m_lock);
+            if (m_spare.size() < kMostSpare) {
+                m_spare.push_back(block);
+                return;
+            }
+        }
+        ::munmap(block, kBytes);
+    }
+    void release() noexcept
+    {
+        std::vector<void*> leaving;
+        leaving.reserve(kMostSpare); // before the lock: give() never waits on an allocation
+        {
+            std::lock_guard lock(m_lock);
+            leaving.swap(m_spare);
+        }
+        for (void* block : leaving)
+            ::munmap(block, kBytes);
+    }
+
+private:
+    BlockPool() { m_spare.reserve(kMostSpare); }
+    static constexpr std::size_t kBytes = TextArena::kRecordBlockBytes;
+    // Two large catalogues' worth: a reload frees one while the next is read.
+    static constexpr std::size_t kMostSpare = 1024;
+    std::mutex m_lock;
+    std::vector<void*> m_spare;
+};
+
+} // namespace
+
+void TextArena::releaseSpareBlocks() { BlockPool::instance().release(); }
 
 TextArena::~TextArena()
 {
@@ -18,10 +84,20 @@ TextArena::~TextArena()
 namespace {
 // The first text of a UTF-8 block starts here (its count of references comes first).
 constexpr std::size_t kUtf8First = alignof(std::max_align_t);
-static_assert(kUtf8First >= sizeof(RecordText::Refs));
-constexpr std::size_t kUtf8BlockBytes = 256 * 1024;
+static_assert(kUtf8First >= sizeof(RecordText::Block));
+constexpr std::size_t kUtf8BlockBytes = TextArena::kRecordBlockBytes;
 // Every text takes at least its header.
 constexpr int kMostUtf8Texts = static_cast<int>(kUtf8BlockBytes / RecordText::kHeader);
+
+void freeUtf8Block(RecordText::Block* block) noexcept
+{
+    const bool pooled = block->pooled;
+    block->~Block();
+    if (pooled)
+        BlockPool::instance().give(block);
+    else
+        std::free(block);
+}
 
 void writeHeader(char* at, std::size_t back, std::size_t length)
 {
@@ -47,7 +123,7 @@ RecordText RecordText::alone(std::string_view utf8)
     void* memory = std::malloc(kUtf8First + kHeader + utf8.size());
     if (!memory)
         throw std::bad_alloc();
-    new (memory) Refs(1);
+    new (memory) Block {1, false};
     char* at = static_cast<char*>(memory) + kUtf8First;
     writeHeader(at, kUtf8First, utf8.size());
     std::memcpy(at + kHeader, utf8.data(), utf8.size());
@@ -79,19 +155,17 @@ QString RecordText::toString() const
 
 void RecordText::deref() noexcept
 {
-    Refs* refs = block();
-    if (refs->fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::free(refs); // the count needs no destruction
-    }
+    Block* b = block();
+    if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        freeUtf8Block(b);
 }
 
 void TextArena::releaseUtf8Block()
 {
     if (m_utf8Block) {
         const int drop = m_utf8Spare + 1; // the spare references and the arena's own
-        if (m_utf8Block->fetch_sub(drop, std::memory_order_acq_rel) == drop) {
-            std::free(m_utf8Block);
-        }
+        if (m_utf8Block->refs.fetch_sub(drop, std::memory_order_acq_rel) == drop)
+            freeUtf8Block(m_utf8Block);
     }
     m_utf8Block = nullptr;
     m_utf8Used = 0;
@@ -101,10 +175,7 @@ void TextArena::releaseUtf8Block()
 void TextArena::newUtf8Block()
 {
     releaseUtf8Block();
-    void* memory = std::malloc(kUtf8BlockBytes);
-    if (!memory)
-        throw std::bad_alloc();
-    m_utf8Block = new (memory) RecordText::Refs(1 + kMostUtf8Texts);
+    m_utf8Block = new (BlockPool::instance().take()) RecordText::Block {1 + kMostUtf8Texts, true};
     m_utf8Spare = kMostUtf8Texts;
     m_utf8Used = kUtf8First;
 }
@@ -137,7 +208,7 @@ void TextArena::releaseRecordBlock()
         const int drop = m_recordSpare + 1; // the spare references and the arena's own
         if (m_recordBlock->refs.fetch_sub(drop, std::memory_order_acq_rel) == drop) {
             m_recordBlock->~RecordBlock();
-            std::free(m_recordBlock);
+            BlockPool::instance().give(m_recordBlock);
         }
     }
     m_recordBlock = nullptr;
@@ -148,10 +219,7 @@ void TextArena::releaseRecordBlock()
 void TextArena::newRecordBlock()
 {
     releaseRecordBlock();
-    void* memory = std::malloc(kRecordBlockBytes);
-    if (!memory)
-        throw std::bad_alloc();
-    m_recordBlock = new (memory) RecordBlock; // the arena's own reference
+    m_recordBlock = new (BlockPool::instance().take()) RecordBlock; // the arena's own reference
     m_recordBlock->refs.store(1 + kMostRecords, std::memory_order_relaxed);
     m_recordSpare = kMostRecords;
     m_recordUsed = kRecordHeader;
@@ -179,7 +247,7 @@ void TextArena::derefRecordBlock(RecordBlock* block)
 {
     if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         block->~RecordBlock();
-        std::free(block);
+        BlockPool::instance().give(block);
     }
 }
 

@@ -37,7 +37,7 @@ public:
     RecordText(const RecordText& other) noexcept : m_text(other.m_text)
     {
         if (m_text)
-            block()->fetch_add(1, std::memory_order_relaxed);
+            block()->refs.fetch_add(1, std::memory_order_relaxed);
     }
     RecordText(RecordText&& other) noexcept : m_text(std::exchange(other.m_text, nullptr)) { }
     RecordText& operator=(const RecordText& other) noexcept
@@ -76,17 +76,20 @@ public:
 
     // Before the bytes: how far back the block starts, and the length (each 32 bits, unaligned).
     static constexpr std::size_t kHeader = 2 * sizeof(std::uint32_t);
-    // A block's count of references, at its start.
-    using Refs = std::atomic<int>;
+    // At a block's start: its count of references, and whether it came from the arena's blocks.
+    struct Block {
+        std::atomic<int> refs;
+        bool pooled = false;
+    };
 
 private:
     friend class TextArena;
     explicit RecordText(const char* text) noexcept : m_text(text) { }
-    Refs* block() const noexcept
+    Block* block() const noexcept
     {
         std::uint32_t back;
         std::memcpy(&back, m_text, sizeof back);
-        return reinterpret_cast<Refs*>(const_cast<char*>(m_text) - back);
+        return reinterpret_cast<Block*>(const_cast<char*>(m_text) - back);
     }
     void deref() noexcept;
     // A text of its own block, for one made outside an arena or too long to share one.
@@ -145,6 +148,11 @@ public:
     void* allocateRecord(std::size_t bytes, std::size_t align);
     static void releaseRecord(void* p);
     static constexpr std::size_t kRecordBlockBytes = 256 * 1024;
+    // The record blocks and the UTF-8 text blocks are mapped from the system, not taken from the
+    // allocator, and a freed one is kept for the next catalogue until this gives the kept ones back
+    // (see releaseFreeMemory): the allocator would keep a freed block in a worker thread's heap,
+    // where it can lie at the heap's end and stay resident for good.
+    static void releaseSpareBlocks();
     static constexpr std::size_t kLargestRecord = 4096;
     // A record's header names its block: one pointer, which also keeps the record after it aligned
     // for every record type (none needs more than a pointer's alignment; makeRecord checks).
@@ -176,7 +184,7 @@ private:
     RecordBlock* m_recordBlock = nullptr;
     std::size_t m_recordUsed = 0;
     int m_recordSpare = 0;
-    RecordText::Refs* m_utf8Block = nullptr;
+    RecordText::Block* m_utf8Block = nullptr;
     std::size_t m_utf8Used = 0;
     int m_utf8Spare = 0;
 };
