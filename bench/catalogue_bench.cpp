@@ -18,6 +18,7 @@
 #include "core/repositories/util_repository.h"
 #include "core/util/clock.h"
 #include "core/util/memory.h"
+#include "core/util/text_arena.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,11 +46,11 @@ long statusKb(const char* field)
     return 0;
 }
 
-// The allocator's bytes in use.
+// The bytes in use: the allocator's and the record blocks'.
 std::size_t liveBytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + TextArena::blockBytesInUse();
 }
 
 // Objects whose deletion was deferred while a load was awaited are deleted now, as the player's event
@@ -167,9 +168,8 @@ int main(int argc, char* argv[])
     const long peakKb = statusKb("VmHWM:");
     const long heldKb = statusKb("VmRSS:");
     // Free memory given back to the system, as the player does after a load; then what the records
-    // themselves hold: the allocator's live bytes with and without them. (Resident memory cannot
-    // tell: the allocator gives back free pages inside a worker thread's arena but not the free
-    // space at its end, where the records of a list read last lie.)
+    // themselves hold: the bytes in use with and without them, the allocator's and the record
+    // blocks'. (Resident memory cannot tell: it also counts free memory the allocator keeps.)
     releaseFreeMemory(&releaseListReaders);
     const long heldTrimmedKb = statusKb("VmRSS:");
     const std::size_t liveWithRecords = liveBytes();
@@ -254,7 +254,7 @@ int main(int argc, char* argv[])
     std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "the same once free memory is given back, as the player does",
                 (heldTrimmedKb - baseKb) / 1024.0, (heldTrimmedKb - baseKb) * 1024.0 / static_cast<double>(total));
     const double records = static_cast<double>(liveWithRecords - liveWithout);
-    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (the allocator's live bytes)", records / 1048576.0,
+    std::printf("%-62s %10.1f MB (%.2f x the JSON)\n", "of which the records (bytes in use)", records / 1048576.0,
                 records / static_cast<double>(total));
 
     return 0;

@@ -36,6 +36,7 @@ public:
         void* block = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
             throw std::bad_alloc();
+        m_mapped.fetch_add(1, std::memory_order_relaxed);
         return block;
     }
     void give(void* block) noexcept
@@ -47,7 +48,7 @@ public:
                 return;
             }
         }
-        ::munmap(block, kBytes);
+        unmap(block);
     }
     void release() noexcept
     {
@@ -58,21 +59,34 @@ public:
             leaving.swap(m_spare);
         }
         for (void* block : leaving)
-            ::munmap(block, kBytes);
+            unmap(block);
+    }
+    std::size_t bytesInUse()
+    {
+        std::lock_guard lock(m_lock);
+        return (m_mapped.load(std::memory_order_relaxed) - m_spare.size()) * kBytes;
     }
 
 private:
     BlockPool() { m_spare.reserve(kMostSpare); }
+    void unmap(void* block) noexcept
+    {
+        ::munmap(block, kBytes);
+        m_mapped.fetch_sub(1, std::memory_order_relaxed);
+    }
     static constexpr std::size_t kBytes = TextArena::kRecordBlockBytes;
     // Two large catalogues' worth: a reload frees one while the next is read.
     static constexpr std::size_t kMostSpare = 1024;
     std::mutex m_lock;
     std::vector<void*> m_spare;
+    std::atomic<std::size_t> m_mapped {0};
 };
 
 } // namespace
 
 void TextArena::releaseSpareBlocks() { BlockPool::instance().release(); }
+
+std::size_t TextArena::blockBytesInUse() { return BlockPool::instance().bytesInUse(); }
 
 TextArena::~TextArena()
 {

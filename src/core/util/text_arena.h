@@ -153,6 +153,8 @@ public:
     // (see releaseFreeMemory): the allocator would keep a freed block in a worker thread's heap,
     // where it can lie at the heap's end and stay resident for good.
     static void releaseSpareBlocks();
+    // The bytes of the mapped blocks that hold records and texts now (not the ones kept spare).
+    static std::size_t blockBytesInUse();
     static constexpr std::size_t kLargestRecord = 4096;
     // A record's header names its block: one pointer, which also keeps the record after it aligned
     // for every record type (none needs more than a pointer's alignment; makeRecord checks).
