@@ -21,7 +21,7 @@ class TextArena;
 
 // A record's text kept as it arrived, in UTF-8, one pointer wide: for the long texts a record only
 // hands on (picture and stream addresses, dates, trailers), which a list model, a player or a
-// screen reads a few at a time. Half the bytes of the same QString and a sixth of its handle.
+// screen reads a few at a time. Half the bytes of the same QString and a third of its handle.
 //
 // The bytes live in blocks of many texts (see TextArena::makeUtf8) or, made outside an arena, in a
 // block of their own; each text holds a reference to its block, and a copy shares it.
