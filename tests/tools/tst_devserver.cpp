@@ -60,7 +60,7 @@ class TestDevserver : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* name : {"clip.ts", "live-1.ts", "movie-0.mp4"}) {
+        for (const char* name : {"clip.ts", "live-1.ts", "movie-0.mp4", "poster-1.jpg", "logo-0.png"}) {
             QFile f(m_media.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             QCOMPARE(f.write(m_bytes), kSize);
@@ -109,6 +109,18 @@ private slots:
             << clip << "truncated" << QByteArray() << 200 << QByteArray() << true << 0LL << kSize / 2;
         QTest::newRow("unsized: no length, no ranges")
             << clip << "unsized" << QByteArray("bytes=1000-") << 200 << QByteArray() << false << 0LL << kSize;
+        // The catalogue's picture addresses show the prepared pictures: by the id's remainder, else
+        // the first of their kind.
+        QTest::newRow("a movie's poster") << "/logo/movie/2001.jpg"
+                                          << "" << QByteArray() << 200 << QByteArray() << true << 0LL << kSize;
+        QTest::newRow("a season's cover") << "/logo/series/301-s2-big.jpg"
+                                          << "" << QByteArray() << 200 << QByteArray() << true << 0LL << kSize;
+        QTest::newRow("a channel's logo, the first one") << "/logo/channel/107.png"
+                                                         << "" << QByteArray() << 200 << QByteArray() << true << 0LL << kSize;
+        QTest::newRow("an episode without stills") << "/logo/episode/50001.jpg"
+                                                   << "" << QByteArray() << 404 << QByteArray() << false << 0LL << 0LL;
+        QTest::newRow("a picture without an id") << "/logo/movie/cover.jpg"
+                                                 << "" << QByteArray() << 404 << QByteArray() << false << 0LL << 0LL;
         QTest::newRow("no such file") << "/files/none.ts"
                                       << "" << QByteArray() << 404 << QByteArray() << false << 0LL << 0LL;
     }

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cstring>
 
 #include <arpa/inet.h>
@@ -329,6 +330,8 @@ void Server::handle(const httplib::Request& req, httplib::Response& res)
         httplib::Request inner = req;
         inner.path = "/live/" + archive->user + "/" + archive->password + "/" + archive->stream + ".ts";
         handleMedia(inner, res);
+    } else if (req.path.rfind("/logo/", 0) == 0) {
+        handlePicture(req, res);
     } else if (req.path.rfind("/live/", 0) == 0 || req.path.rfind("/movie/", 0) == 0 || req.path.rfind("/series/", 0) == 0) {
         handleMedia(req, res);
     } else {
@@ -475,6 +478,37 @@ void Server::handleFile(const httplib::Request& req, httplib::Response& res)
                       : endsWith(".ts")  ? "video/mp2t"
                       : endsWith(".mkv") ? "video/x-matroska"
                                          : "video/mp4"))
+        res.status = 404;
+}
+
+void Server::handlePicture(const httplib::Request& req, httplib::Response& res)
+{
+    // /logo/<kind>/<id>[-more].<ext>, as the catalogue names its pictures: every id shows one of
+    // the prepared ones (posters for movies, series and seasons, stills for episodes, logos for
+    // channels).
+    const std::string& p = req.path;
+    const auto kindEnd = p.find('/', 6);
+    if (m_options.mediaDir.empty() || kindEnd == std::string::npos) {
+        res.status = 404;
+        return;
+    }
+    const std::string kind = p.substr(6, kindEnd - 6);
+    std::size_t digitsEnd = kindEnd + 1;
+    while (digitsEnd < p.size() && digitsEnd - kindEnd <= 9 && std::isdigit(static_cast<unsigned char>(p[digitsEnd])))
+        ++digitsEnd;
+    const char* picture = kind == "channel"   ? "logo"
+        : kind == "episode"                   ? "still"
+        : kind == "movie" || kind == "series" ? "poster"
+                                              : nullptr;
+    if (!picture || digitsEnd == kindEnd + 1) {
+        res.status = 404;
+        return;
+    }
+    const long long id = std::stoll(p.substr(kindEnd + 1, digitsEnd - kindEnd - 1));
+    const std::string ext = kind == "channel" ? ".png" : ".jpg";
+    const char* type = kind == "channel" ? "image/png" : "image/jpeg";
+    const std::string base = m_options.mediaDir + "/" + picture + "-";
+    if (!sendFile(req, res, base + std::to_string(id % 4) + ext, type) && !sendFile(req, res, base + "0" + ext, type))
         res.status = 404;
 }
 

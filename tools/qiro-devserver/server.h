@@ -67,6 +67,7 @@ private:
     void handleXtream(const httplib::Request& req, httplib::Response& res, const std::string& action);
     void handleMedia(const httplib::Request& req, httplib::Response& res);
     void handleFile(const httplib::Request& req, httplib::Response& res);
+    void handlePicture(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> takeFault(const std::string& path, const std::string& action);
     std::optional<Canned> takeCanned(const std::string& path, const std::string& action);
     std::string baseUrl() const;
