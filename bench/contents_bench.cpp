@@ -27,6 +27,7 @@ Q_IMPORT_QML_PLUGIN(Qiro_ControlsPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_SharedPlugin)
 Q_IMPORT_QML_PLUGIN(Qiro_ContentsPlugin)
+Q_IMPORT_QML_PLUGIN(Qiro_DetailsPlugin)
 
 using namespace qiro;
 using namespace qiro::bench;
