@@ -278,8 +278,18 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(c.programmes()->rows() == shown);
         QCOMPARE(c.selectedChannel(), b);
+        // The rows are the new channel's programmes, in its guide's order. (Compared as a run of its
+        // titles, not from its current programme: at the hour's first second none is on air.)
         const GuideResult own = QCoro::waitFor(m_env->content->getPrograms(b->id));
-        QCOMPARE(shown.first().title, QString::fromUtf8(QByteArray::fromBase64(own.currentProgram->title.toLatin1())));
+        QVERIFY(own.programs && !shown.isEmpty());
+        QStringList ownTitles, shownTitles;
+        for (const auto& p : *own.programs)
+            ownTitles << QString::fromUtf8(QByteArray::fromBase64(p->title.toLatin1()));
+        for (const ProgramRow& row : shown)
+            shownTitles << row.title;
+        const qsizetype at = ownTitles.indexOf(shownTitles.first());
+        QVERIFY2(at >= 0, qPrintable(shownTitles.first()));
+        QCOMPARE(ownTitles.mid(at, shownTitles.size()), shownTitles);
     }
 
     // The screen builds without a QML warning, plays in its small player and fills the window.
