@@ -58,7 +58,7 @@ std::shared_ptr<const ContentIndex> ContentIndex::build(ContentList records)
         x->group[i] = *g;
         ++x->groupSizes[static_cast<std::size_t>(*g)];
         bool ok = false;
-        added[i] = QByteArrayView(r.addedAt.utf8().data(), static_cast<qsizetype>(r.addedAt.utf8().size())).toLongLong(&ok);
+        added[i] = QByteArrayView(r.addedAt.utf8()).toLongLong(&ok);
         addedOk[i] = ok;
         rating[i] = r.rating.toDouble(&ok);
         ratingOk[i] = ok && !std::isnan(rating[i]);

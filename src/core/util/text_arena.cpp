@@ -75,7 +75,8 @@ private:
         m_mapped.fetch_sub(1, std::memory_order_relaxed);
     }
     static constexpr std::size_t kBytes = TextArena::kRecordBlockBytes;
-    // Two large catalogues' worth: a reload frees one while the next is read.
+    // 256 MB, several large catalogues' worth (130,000 records take about 190 blocks): a reload
+    // frees one while the next is read, and the release after it gives them all back.
     static constexpr std::size_t kMostSpare = 1024;
     std::mutex m_lock;
     std::vector<void*> m_spare;
@@ -292,12 +293,7 @@ void TextArena::newBlock()
 
 QString TextArena::make(std::string_view utf8)
 {
-    if (static_cast<qsizetype>(utf8.size()) > kMaxTextBytes) {
-        std::size_t cut = kMaxTextBytes;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-            --cut; // not inside a character
-        utf8 = utf8.substr(0, cut);
-    }
+    utf8 = RecordText::cut(utf8);
     const auto n = static_cast<qsizetype>(utf8.size());
     // An empty or long text is made as usual (a long one would waste the rest of a block).
     if (n == 0 || n > kLongText)

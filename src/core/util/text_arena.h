@@ -94,6 +94,7 @@ private:
     void deref() noexcept;
     // A text of its own block, for one made outside an arena or too long to share one.
     static RecordText alone(std::string_view utf8);
+    // `utf8` cut to its first TextArena::kMaxTextBytes, at a character's start (for QString texts too).
     static std::string_view cut(std::string_view utf8);
 
     const char* m_text = nullptr;
